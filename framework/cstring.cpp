@@ -1,0 +1,48 @@
+#include "framework/cstring.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+void CString::MakeUpper() {
+    for (size_t i = 0; i < m_s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(m_s[i]);
+        if (IsShiftJisLeadByte(c)) {
+            ++i;  // the trail byte may look like an ASCII letter; leave it alone
+        } else if (c >= 'a' && c <= 'z') {
+            m_s[i] = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+}
+
+// Matches start only at character boundaries, so a pattern never matches the trail byte of a
+// double-byte character (the second byte of "ソ" is a backslash).
+int CString::Find(const char* pattern) const {
+    const size_t n = std::char_traits<char>::length(pattern);
+    for (size_t i = 0; i + n <= m_s.size();) {
+        if (m_s.compare(i, n, pattern) == 0) return static_cast<int>(i);
+        i += IsShiftJisLeadByte(static_cast<unsigned char>(m_s[i])) ? 2 : 1;
+    }
+    return -1;
+}
+
+int CString::Find(char c) const {
+    const char pattern[2] = {c, 0};
+    return Find(pattern);
+}
+
+CString FormatString(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string s;
+    if (n > 0) {
+        s.resize(static_cast<size_t>(n) + 1);
+        std::vsnprintf(&s[0], s.size(), format, args);
+        s.resize(static_cast<size_t>(n));
+    }
+    va_end(args);
+    return CString(std::move(s));
+}
