@@ -1,0 +1,44 @@
+#pragma once
+// The update record: what info.txt says about one update. Loaded once when the view is created
+// and kept for the life of the program.
+#include <string>
+#include <vector>
+
+#include "framework/cstring.h"
+
+constexpr int kUninstallKeyCount = 15;
+constexpr int kSystemKeywordCount = 15;
+constexpr int kMaxInstallEntries = 100;
+constexpr int kKindArchive = 1;
+
+// One payload file of the update.
+struct InstallEntry {
+    int nDisk = 0;
+    int nKind = 0;         // 1 = LZH archive (named without ".lzh"), anything else a plain file
+    CString strFile;       // upper-cased
+    CString strSubfolder;  // as written; empty means the target folder itself
+};
+
+struct UpdateRecord {
+    CString m_strDestFolder;
+    CString m_strSettingsFile;
+    CString m_strUninstallKey[kUninstallKeyCount];
+    CString m_strReserved;
+    CString m_strMasterAdjust;
+    CString m_strDigitizer;
+    CString m_strViewPicture;
+    CString m_strNoticePicture;
+    CString m_strFolderPicture;
+    CString m_strConfirmPicture;
+    CString m_strNoticeText;
+    CString m_strFolderText;
+    std::vector<InstallEntry> m_entries;  // in file order, at most kMaxInstallEntries
+    CString m_strSystemKeyword[kSystemKeywordCount];
+    int m_nSystemIndex = -1;
+
+    // Set when info.txt lists more install entries than an update may have. Such an update is
+    // refused as a whole rather than installed in part.
+    bool m_bTooManyEntries = false;
+
+    int EntryCount() const { return static_cast<int>(m_entries.size()); }
+};
