@@ -1,0 +1,20 @@
+#pragma once
+// The archive library's command interface, as the update engine calls it.
+//
+//   LzhSetBackgroundMode(0); LzhSetCursorMode(1);
+//   LzhCommand(hwnd, "e -mcwC:\\WINDOWS \"A:\\DATA\" \"C:\\PRODUCT\\\"", out, sizeof out);
+//
+// Commands: e (extract every file member into the destination folder, all or nothing),
+// l (list members) and t (test every member's CRC). The archive name gets ".lzh" when it has
+// no extension.
+
+// Both set-up calls are accepted for compatibility; extraction always runs in the foreground
+// of the caller's thread. They return 0.
+int LzhSetBackgroundMode(int mode);
+int LzhSetCursorMode(int mode);
+
+// Runs a command text. 0 = success; otherwise a NUL-terminated CP932 message in output, cut
+// to outputSize without splitting a double-byte character. ownerWindow is an HWND on Windows
+// (may be null); unused natively. For l and t, a successful result's report is also written
+// to output (cut the same way).
+int LzhCommand(void* ownerWindow, const char* commandLine, char* output, unsigned long outputSize);
