@@ -1,0 +1,11 @@
+#pragma once
+// Rewrites one master file through the work file "temp.mst" of its folder.
+#include "framework/cstring.h"
+#include "masters/record_rules.h"
+
+// Opens folder + name for reading and writing without sharing (a read-only master file or one
+// held open elsewhere fails here), writes every converted record to folder + "temp.mst",
+// flushes that to disk and only then puts it in place of the master file in one step.
+// On any failure the master file is left as it was, the work file is removed where it was
+// made, and the result is false.
+bool RewriteMasterFile(const CString& folder, const CString& name, RecordRule rule);

@@ -1,0 +1,61 @@
+#include "masters/material_conversions.h"
+
+#include <windows.h>
+
+#include "masters/master_rewrite.h"
+#include "masters/record_rules.h"
+
+namespace {
+
+// Longer values cannot name a folder the ANSI file functions reach; they are refused whole
+// rather than cut into some other path.
+constexpr DWORD kMasterFolderBuffer = 1024;
+
+bool ReadMasterFolder(const char* settingsFilePath, CString& folder) {
+    char buffer[kMasterFolderBuffer];
+    DWORD length = GetPrivateProfileStringA("DIR", "MASTER", "", buffer, kMasterFolderBuffer,
+                                            settingsFilePath);
+    if (length >= kMasterFolderBuffer - 1) return false;
+    folder = CString(buffer, length);
+    return true;
+}
+
+int ConvertFolder(const char* masterSetFolder, RecordRule rule) {
+    const CString folder(masterSetFolder);
+    // Every path of the pass is the folder followed by a master file name or "temp.mst".
+    if (folder.GetLength() + kLongestMasterFileName >= MAX_PATH) return 0;
+
+    std::vector<CString> names;
+    // The whole list is taken before any file is touched, so replacing master files cannot
+    // change which files the pass visits.
+    ListFiles(names, folder + "zai??" "?-3.mst");  // split: "??-" would be a trigraph
+    for (const CString& name : names) {
+        if (!RewriteMasterFile(folder, name, rule)) return 0;
+    }
+    return 1;
+}
+
+int ConvertMaterial(const char* settingsFilePath, int (*convertFolder)(const char*)) {
+    CString masterFolder;
+    if (!ReadMasterFolder(settingsFilePath, masterFolder)) return 0;
+    if (!convertFolder(masterFolder + "1\\")) return 0;
+    return convertFolder(masterFolder + "21\\");
+}
+
+}  // namespace
+
+int ConvertSizeFolder(const char* masterSetFolder) {
+    return ConvertFolder(masterSetFolder, ApplySizeRule);
+}
+
+int ConvertTypeFolder(const char* masterSetFolder) {
+    return ConvertFolder(masterSetFolder, ApplyTypeRule);
+}
+
+int ConvertMaterialSize(const char* settingsFilePath) {
+    return ConvertMaterial(settingsFilePath, ConvertSizeFolder);
+}
+
+int ConvertMaterialType(const char* settingsFilePath) {
+    return ConvertMaterial(settingsFilePath, ConvertTypeFolder);
+}
