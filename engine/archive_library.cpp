@@ -1,0 +1,29 @@
+#include "engine/archive_library.h"
+
+#include "lzh/archive_command.h"
+
+namespace {
+
+// Bound of the library's message; a longer one is cut by the library.
+constexpr unsigned long kMessageSize = 256;
+
+}  // namespace
+
+void LzhArchiveLibrary::Prepare() {
+    LzhSetBackgroundMode(0);
+    LzhSetCursorMode(1);
+}
+
+int LzhArchiveLibrary::Run(const CString& commandLine, CString& message) {
+    char output[kMessageSize] = {};
+    const int result = LzhCommand(m_ownerWindow, commandLine, output, kMessageSize);
+    output[kMessageSize - 1] = '\0';
+    message = output;
+    return result;
+}
+
+CString ExtractCommand(const CString& windowsDirectory, const CString& archiveFolder,
+                       const CString& archiveName, const CString& destinationFolder) {
+    return FormatString("e -mcw%s \"%s%s\" \"%s\"", windowsDirectory.c_str(),
+                        archiveFolder.c_str(), archiveName.c_str(), destinationFolder.c_str());
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The LZH archive library as the engine uses it: set up once, then one extraction command per
+// archive. The update run uses the real library; tests may stand in their own.
+#include "framework/cstring.h"
+
+class ArchiveLibrary {
+public:
+    virtual ~ArchiveLibrary() = default;
+    // Extraction in the foreground, with the library's own cursor handling.
+    virtual void Prepare() = 0;
+    // Runs one command text. 0 = success; otherwise the library's message for the user.
+    virtual int Run(const CString& commandLine, CString& message) = 0;
+};
+
+// The archive library linked into the program; its messages are owned by ownerWindow.
+class LzhArchiveLibrary : public ArchiveLibrary {
+public:
+    explicit LzhArchiveLibrary(void* ownerWindow) : m_ownerWindow(ownerWindow) {}
+    void Prepare() override;
+    int Run(const CString& commandLine, CString& message) override;
+
+private:
+    void* m_ownerWindow;
+};
+
+// The command that extracts every member of archiveFolder + archiveName (".lzh" supplied by
+// the library) into destinationFolder.
+CString ExtractCommand(const CString& windowsDirectory, const CString& archiveFolder,
+                       const CString& archiveName, const CString& destinationFolder);

@@ -1,0 +1,18 @@
+#pragma once
+// The digitizer option: marks it in the product's settings file, names the add-on in the
+// product's title and unpacks the voice files into the product's voice folder.
+#include "engine/archive_library.h"
+#include "engine/user_prompt.h"
+#include "framework/cstring.h"
+
+// Writes the digitizer keys (the master key only when masterFileInstalled), appends the
+// add-on's name to the title once, then installs the voice files. Problems are shown to the
+// user; the run goes on.
+void ApplyDigitizerSettings(const CString& targetFolder, const CString& settingsFile,
+                            bool masterFileInstalled, UserPrompt& prompt,
+                            ArchiveLibrary& archive);
+
+// Extracts the voice archive "音声\wave" of the target folder into the folder that key WAV
+// of section DIR names; nothing when that folder does not exist.
+void InstallVoiceFiles(const CString& targetFolder, const CString& settingsFile,
+                       UserPrompt& prompt, ArchiveLibrary& archive);

@@ -1,0 +1,17 @@
+#pragma once
+// Every text the update engine shows the user, with its caption. Narrow literals are Shift-JIS.
+
+constexpr const char kCaptionConfirm[] = "確認";
+constexpr const char kCaptionError[] = "エラー";
+constexpr const char kCaptionUpdateError[] = "更新エラー";
+constexpr const char kMsgInsertDisk[] = "%d 枚目のｱｯﾌﾟﾃﾞｲﾄFDをｾｯﾄしてください。";
+constexpr const char kMsgCancelled[] = "ｱｯﾌﾟﾃﾞｲﾄを取消しました。";
+constexpr const char kMsgNoSystemName[] = "ｼｽﾃﾑ名称が取得できませんでした。";
+constexpr const char kMsgUpdateFailed[] = "%sの更新に失敗しました。";
+constexpr const char kMsgAttributeFailed[] = "%sの属性更新に失敗しました。";
+constexpr const char kMsgWrongFolder[] = "ｲﾝｽﾄｰﾙ先ﾌｫﾙﾀﾞが正しくないと思われます。";
+constexpr const char kMsgVersionRefused[] = "このバージョンへの更新はできません。";
+constexpr const char kMsgSizeConversionFailed[] = "材料ｻｲｽﾞ変換が正常に更新されませんでした。";
+constexpr const char kMsgTypeConversionFailed[] = "材料ﾀｲﾌﾟ変換が正常に更新されませんでした。";
+constexpr const char kMsgSuccess[] = "システムは正常に更新されました。";
+constexpr const char kMsgTooManyEntries[] = "info.txtのｲﾝｽﾄｰﾙﾌｧｲﾙが多すぎます(最大100個)。ｱｯﾌﾟﾃﾞｲﾄを中止しました。";

@@ -1,0 +1,33 @@
+#pragma once
+// Installing the install entries of an update, in file order, into the target folder: disk
+// prompts for entries on other floppies, archives extracted, plain files copied and made
+// writable.
+#include <vector>
+
+#include "engine/archive_library.h"
+#include "engine/user_prompt.h"
+#include "framework/cstring.h"
+#include "update/update_record.h"
+
+enum class InstallOutcome {
+    Completed,
+    StopClose,  // the run is over (cancelled or failed after installing began)
+    StopBack,   // back to the folder step; nothing was installed
+};
+
+struct InstallSource {
+    CString programDirectory;  // where the update's files are, ready to take a file name
+    CString windowsDirectory;
+    bool removableDrive = false;  // the program runs from a floppy: other disks are asked for
+};
+
+struct InstallResult {
+    InstallOutcome outcome = InstallOutcome::Completed;
+    bool masterFileInstalled = false;  // a plain file of the MASTER21 set was copied
+};
+
+// Start archives are named "START" in info.txt; the edition's number is appended to the entry's
+// file name (START3), and stays there for the rest of the program.
+InstallResult InstallEntries(std::vector<InstallEntry>& entries, const InstallSource& source,
+                             const CString& targetFolder, int systemIndex, UserPrompt& prompt,
+                             ArchiveLibrary& archive);

@@ -1,0 +1,22 @@
+#pragma once
+// The update run: locate and identify the installed product, install the payload, apply the
+// digitizer option, convert the material masters, and tell the user the outcome.
+#include "engine/archive_library.h"
+#include "engine/user_prompt.h"
+#include "framework/cstring.h"
+#include "update/update_record.h"
+
+// Results of a run.
+constexpr int kRunClose = 1;  // the run is over: success, cancellation or a failure after installing began
+constexpr int kRunBack = 0;   // back to the destination folder step; nothing was written
+
+// Runs the update of the record's destination folder from the update files in
+// programDirectory (ready to take a file name: "A:" or "C:\UPD\"). Every question and message
+// goes through prompt; ownerWindow owns the archive library's windows. Records the system
+// index (and the start archive's edition suffix) in the record.
+int RunUpdate(UpdateRecord& record, const CString& programDirectory, UserPrompt& prompt,
+              void* ownerWindow);
+
+// The same with the archive library given.
+int RunUpdate(UpdateRecord& record, const CString& programDirectory, UserPrompt& prompt,
+              ArchiveLibrary& archive);
