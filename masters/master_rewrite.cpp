@@ -25,7 +25,15 @@ private:
     HANDLE m_handle;
 };
 
+// Windows refuses to open a read-only file for writing; Wine running as root does not, since
+// it leaves the check to Unix permissions. Asking first makes both behave the same.
+bool IsReadOnly(const char* path) {
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
 HANDLE OpenMasterFile(const char* path) {
+    if (IsReadOnly(path)) return INVALID_HANDLE_VALUE;
     return CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
@@ -61,7 +69,7 @@ bool RewriteMasterFile(const CString& folder, const CString& name, RecordRule ru
     CStdioFile work;
     // A work file that cannot be made (a read-only "temp.mst" left behind, a folder that
     // cannot be written) is not ours to remove.
-    if (!work.OpenWrite(workPath)) return false;
+    if (IsReadOnly(workPath) || !work.OpenWrite(workPath)) return false;
 
     bool ok = WriteWorkFile(master.Get(), work, rule);
     master.Close();
