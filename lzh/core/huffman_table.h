@@ -1,0 +1,38 @@
+#pragma once
+// Canonical Huffman codes of the static-Huffman methods (lh4 to lh7): codes are assigned in
+// order of length, then of symbol, most significant bit first, at most 16 bits long. Decoding
+// looks up tableBits bits, then a second table for longer codes.
+#include <cstdint>
+#include <vector>
+
+#include "lzh/core/member_input.h"
+
+namespace lzh {
+
+class HuffmanTable {
+public:
+    HuffmanTable(int maxSymbols, int tableBits);
+    // False when a length exceeds 16 or the lengths describe more codes than bits allow.
+    // Unused codes of an incomplete set decode as errors.
+    bool Build(const uint8_t* lengths, int count);
+    // Every code decodes to one symbol without reading any bit.
+    void SetSingle(int symbol);
+    // The next symbol, or -1 for a code no symbol has. The caller has refilled the input.
+    int Decode(MemberInput& in) const {
+        uint32_t e = m_entries[in.Peek(m_tableBits)];
+        if (e & kSubtable)
+            e = m_entries[(e & 0xFFFF) + (in.Peek(16) & ((1u << (16 - m_tableBits)) - 1))];
+        if (e & kInvalid) return -1;
+        in.Skip(static_cast<int>((e >> 16) & 0x1F));
+        return static_cast<int>(e & 0xFFFF);
+    }
+
+private:
+    static constexpr uint32_t kSubtable = 1u << 31;
+    static constexpr uint32_t kInvalid = 1u << 30;
+    int m_maxSymbols;
+    int m_tableBits;
+    std::vector<uint32_t> m_entries;
+};
+
+}  // namespace lzh
