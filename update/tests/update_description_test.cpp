@@ -1,0 +1,163 @@
+#include "update/update_description.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// info.txt with the 41 positional lines named after their line numbers, then the given entry
+// lines, with the given line end.
+std::string DescriptionText(const std::vector<std::string>& entries, const char* eol = "\r\n") {
+    std::string text;
+    for (int i = 1; i <= 41; ++i) text += "L" + std::to_string(i) + eol;
+    for (const std::string& e : entries) text += e + eol;
+    return text;
+}
+
+}  // namespace
+
+TEST(UpdateDescription, PositionalLinesFillTheirMembers) {
+    UpdateRecord r = ParseUpdateDescriptionBytes(DescriptionText({}));
+    EXPECT_EQ(r.m_strUninstallKey[0], "L1");
+    EXPECT_EQ(r.m_strUninstallKey[14], "L15");
+    EXPECT_EQ(r.m_strDestFolder, "L16");
+    EXPECT_EQ(r.m_strReserved, "L17");
+    EXPECT_EQ(r.m_strMasterAdjust, "L18");
+    EXPECT_EQ(r.m_strSettingsFile, "L19");
+    EXPECT_EQ(r.m_strDigitizer, "L20");
+    EXPECT_EQ(r.m_strViewPicture, "L21");
+    EXPECT_EQ(r.m_strNoticePicture, "L22");
+    EXPECT_EQ(r.m_strFolderPicture, "L23");
+    EXPECT_EQ(r.m_strConfirmPicture, "L24");
+    EXPECT_EQ(r.m_strNoticeText, "L25");
+    EXPECT_EQ(r.m_strFolderText, "L26");
+    EXPECT_EQ(r.m_strSystemKeyword[0], "L27");
+    EXPECT_EQ(r.m_strSystemKeyword[14], "L41");
+    // Exactly 41 lines: no install entry.
+    EXPECT_EQ(r.EntryCount(), 0);
+    EXPECT_FALSE(r.m_bTooManyEntries);
+}
+
+TEST(UpdateDescription, ShortFileLeavesLaterMembersEmpty) {
+    UpdateRecord r = ParseUpdateDescriptionBytes("Title\n\n\nx");
+    EXPECT_EQ(r.m_strUninstallKey[0], "Title");
+    EXPECT_EQ(r.m_strUninstallKey[1], "");
+    EXPECT_EQ(r.m_strUninstallKey[3], "x");
+    EXPECT_EQ(r.m_strDestFolder, "");
+    EXPECT_EQ(r.EntryCount(), 0);
+}
+
+TEST(InstallEntry, LinesAndTheirFields) {
+    const std::string longName(40, 'n');
+    struct Case {
+        std::string line;
+        bool isEntry;
+        int disk, kind;
+        std::string file, subfolder;
+    } cases[] = {
+        {"3,1,data3,prog", true, 3, 1, "DATA3", "prog"},
+        {"1,0,readme.txt,Doc Files", true, 1, 0, "README.TXT", "Doc Files"},
+        // Double-byte characters keep their bytes; "ソ" ends in a backslash byte.
+        {"2,0,\x83\x5C" "file.dat,\x89\xB9\x90\xBA", true, 2, 0, "\x83\x5C" "FILE.DAT", "\x89\xB9\x90\xBA"},
+        // No subfolder: the target folder itself.
+        {"1,1,DATA,", true, 1, 1, "DATA", ""},
+        {"1,1,DATA", true, 1, 1, "DATA", ""},
+        // The fourth field ends at the next comma.
+        {"2,1,a,b,c", true, 2, 1, "A", "b"},
+        {" 2,x1,f,s", true, 2, 0, "F", "s"},
+        // A field longer than the old 31-byte buffers is kept whole, never cut.
+        {"1,1," + longName + "," + longName, true, 1, 1, std::string(40, 'N'), longName},
+        // No file name: no entry.
+        {"", false, 0, 0, "", ""},
+        {"1,1", false, 0, 0, "", ""},
+        {"1,1,", false, 0, 0, "", ""},
+        {"1,,DATA,prog", false, 0, 0, "", ""},
+        {",1,DATA,prog", false, 0, 0, "", ""},
+        {",,,", false, 0, 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        InstallEntry e;
+        ASSERT_EQ(ParseInstallEntry(c.line, e), c.isEntry) << c.line;
+        if (!c.isEntry) continue;
+        EXPECT_EQ(e.nDisk, c.disk) << c.line;
+        EXPECT_EQ(e.nKind, c.kind) << c.line;
+        EXPECT_EQ(e.strFile.str(), c.file) << c.line;
+        EXPECT_EQ(e.strSubfolder.str(), c.subfolder) << c.line;
+    }
+}
+
+TEST(UpdateDescription, LinesWithoutFileNameAreNoEntries) {
+    UpdateRecord r =
+        ParseUpdateDescriptionBytes(DescriptionText({"1,1,DATA1,prog", "", "2,0", "2,0,B.TXT,x", ""}));
+    ASSERT_EQ(r.EntryCount(), 2);
+    EXPECT_EQ(r.m_entries[0].strFile, "DATA1");
+    EXPECT_EQ(r.m_entries[1].strFile, "B.TXT");
+}
+
+TEST(UpdateDescription, AtMostOneHundredEntries) {
+    struct Case {
+        int entries;
+        int blankLines;
+        int stored;
+        bool tooMany;
+    } cases[] = {{100, 0, 100, false}, {100, 5, 100, false}, {101, 0, 100, true}, {250, 0, 100, true}};
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < c.blankLines; ++i) lines.push_back("");
+        for (int i = 0; i < c.entries; ++i) lines.push_back("1,0,F" + std::to_string(i) + ",s");
+        UpdateRecord r = ParseUpdateDescriptionBytes(DescriptionText(lines));
+        EXPECT_EQ(r.EntryCount(), c.stored) << c.entries;
+        EXPECT_EQ(r.m_bTooManyEntries, c.tooMany) << c.entries;
+        EXPECT_EQ(r.m_entries.back().strFile, "F" + std::to_string(c.stored - 1));
+    }
+}
+
+TEST(UpdateDescription, LineEndsAndCtrlZ) {
+    std::vector<std::string> entries = {"1,1,A,x", "2,0,B,y"};
+    UpdateRecord crlf = ParseUpdateDescriptionBytes(DescriptionText(entries, "\r\n"));
+    UpdateRecord lf = ParseUpdateDescriptionBytes(DescriptionText(entries, "\n"));
+    ASSERT_EQ(crlf.EntryCount(), 2);
+    ASSERT_EQ(lf.EntryCount(), 2);
+    EXPECT_EQ(lf.m_entries[1].strSubfolder, "y");
+    EXPECT_EQ(crlf.m_entries[1].strSubfolder, "y");
+    EXPECT_EQ(lf.m_strSystemKeyword[14], "L41");
+
+    // Nothing after a Ctrl-Z is read.
+    UpdateRecord z = ParseUpdateDescriptionBytes(DescriptionText({"1,1,A,x"}) + "\x1A" "2,0,B,y\r\n");
+    EXPECT_EQ(z.EntryCount(), 1);
+    // A last line without a line end is still an entry.
+    UpdateRecord last = ParseUpdateDescriptionBytes(DescriptionText({}) + "1,1,A,x");
+    EXPECT_EQ(last.EntryCount(), 1);
+}
+
+TEST(TabRule, PairsBecomeLineBreaks) {
+    std::string many;
+    for (int i = 0; i < 101; ++i) many += "x\t\t";
+    std::string manyAfter;
+    for (int i = 0; i < 100; ++i) manyAfter += "x\r\n";
+    manyAfter += "x\t\t";
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"a\t\tb", "a\r\nb"},
+        {"a\txb", "a\r\nb"},
+        {"no tabs", "no tabs"},
+        {"a\t\tb\t\tc", "a\r\nb\r\nc"},
+        {"end\t", "end\r\n"},
+        {many, manyAfter},
+    };
+    for (const Case& c : cases) {
+        CString s(c.in);
+        ConvertTabs(s);
+        EXPECT_EQ(s.str(), c.out) << c.in;
+    }
+}
+
+TEST(TabRule, AppliedToNoticeAndFolderTextsOnly) {
+    std::string text;
+    for (int i = 1; i <= 41; ++i) text += (i >= 24 && i <= 27 ? "a\t\tb" : "L") + std::string("\r\n");
+    UpdateRecord r = ParseUpdateDescriptionBytes(text);
+    EXPECT_EQ(r.m_strNoticeText, "a\r\nb");
+    EXPECT_EQ(r.m_strFolderText, "a\r\nb");
+    EXPECT_EQ(r.m_strConfirmPicture, "a\t\tb");
+    EXPECT_EQ(r.m_strSystemKeyword[0], "a\t\tb");
+}
