@@ -1,16 +1,17 @@
 #include "lzh/archive_command.h"
 
-#include <cstring>
+#include <string>
+
+#include "lzh/command/messages.h"
+#include "lzh/command/run_command.h"
 
 int LzhSetBackgroundMode(int) { return 0; }
 int LzhSetCursorMode(int) { return 0; }
 
-int LzhCommand(void*, const char*, char* output, unsigned long outputSize) {
-    static const char kMessage[] = "LZH ライブラリは準備中です。";
-    if (output && outputSize > 0) {
-        unsigned long n = sizeof kMessage - 1 < outputSize - 1 ? sizeof kMessage - 1 : outputSize - 1;
-        std::memcpy(output, kMessage, n);
-        output[n] = '\0';
-    }
-    return 1;
+int LzhCommand(void*, const char* commandLine, char* output, unsigned long outputSize) {
+    std::string report;
+    std::string message;
+    bool ok = lzh_command::RunCommand(commandLine ? commandLine : "", report, message);
+    lzh_command::CopyMessage(ok ? report : message, output, outputSize);
+    return ok ? 0 : 1;
 }

@@ -64,15 +64,22 @@ long ArchiveReader::PrefixedSource::Read(uint8_t* buffer, size_t size) {
 
 // An archive starts with a header; a self-extracting program starts with code, and the first
 // place after it where a header with a valid checksum or CRC begins is taken as the archive.
-// A file that starts like a header is never searched: a damaged first header is an error.
+// A file that starts like a header is never searched: a damaged first header is an error. An
+// archive with no member at all (a lone end byte, a file of zeros) is not taken for one.
 Status ArchiveReader::FindArchiveStart() {
-    m_ahead.resize(kSearchLimit);
+    m_ahead.resize(22);
     long got = m_source.Read(m_ahead.data(), m_ahead.size());
     if (got < 0) return Status::ReadError;
     m_ahead.resize(static_cast<size_t>(got));
     if (m_ahead.empty()) return Status::NotArchive;
-    if (m_ahead.size() >= 22 && (LooksLikeHeaderStart(m_ahead.data()) || m_ahead[0] == 0)) {
+    if (m_ahead.size() == 22 && LooksLikeHeaderStart(m_ahead.data())) {
         return Status::Ok;
+    }
+    if (m_ahead.size() == 22) {
+        m_ahead.resize(kSearchLimit);
+        got = m_source.Read(m_ahead.data() + 22, m_ahead.size() - 22);
+        if (got < 0) return Status::ReadError;
+        m_ahead.resize(22 + static_cast<size_t>(got));
     }
     if (m_ahead.size() < 22) {
         const uint8_t* p = m_ahead.data();

@@ -150,6 +150,7 @@ Status StaticHuffmanDecoder::Run(OutputWindow& window) {
             out = OutputWindow::CopyMatch(out, dist + 1, len);
         }
         if (!window.Advance(out)) return Status::WriteError;
+        if (m_in.InputStatus() != Status::Ok) return m_in.InputStatus();
     }
     return m_in.InputStatus();
 }

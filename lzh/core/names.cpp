@@ -125,4 +125,11 @@ NameProblem CheckPlainFileName(const std::string& name) {
     return NameProblem::Ok;
 }
 
+NameProblem CheckPlainFileName(const std::u16string& name) {
+    // The same rules apply to the ASCII characters; any other character is an ordinary one.
+    std::string shadow;
+    for (char16_t c : name) shadow += c < 0x80 ? static_cast<char>(c) : 'x';
+    return CheckPlainFileName(shadow);
+}
+
 }  // namespace lzh

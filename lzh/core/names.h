@@ -20,5 +20,6 @@ std::u16string LastComponent(const std::u16string& path);
 enum class NameProblem { Ok, Empty, Dots, DriveOrColon, ControlCharacter, ReservedCharacter,
                          DeviceName, BrokenDoubleByte };
 NameProblem CheckPlainFileName(const std::string& name);
+NameProblem CheckPlainFileName(const std::u16string& name);
 
 }  // namespace lzh

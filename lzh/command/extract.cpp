@@ -1,0 +1,195 @@
+#include "lzh/command/extract.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "lzh/command/file_ops.h"
+#include "lzh/command/messages.h"
+#include "lzh/core/archive_reader.h"
+#include "lzh/core/names.h"
+
+namespace lzh_command {
+namespace {
+
+struct PlannedFile {
+    std::string target;     // the file name in the destination folder
+    std::string temporary;  // its complete, checked content
+    std::string backup;     // where the file it replaces waits until the end
+};
+
+// Creates a new, empty-named temporary file in the folder; the name is free at that moment.
+std::unique_ptr<OutputFile> CreateTemporary(const std::string& prefix, std::string& path,
+                                            FileError& error) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, "~lzh%04x.tmp", (++counter) & 0xFFFF);
+        path = prefix + name;
+        std::unique_ptr<OutputFile> file = OutputFile::CreateNew(path, error);
+        if (file || error != FileError::Other || !PathExists(path)) return file;
+    }
+    return nullptr;
+}
+
+// A free name for moving an existing file aside.
+std::string FreeName(const std::string& prefix) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, "~lzb%04x.tmp", (++counter) & 0xFFFF);
+        if (!PathExists(prefix + name)) return prefix + name;
+    }
+    return std::string();
+}
+
+class Extraction {
+public:
+    Extraction(const std::string& archive, const std::string& folder)
+        : m_archive(archive), m_prefix(FolderPrefix(folder)) {}
+    ~Extraction() { Discard(); }
+
+    bool Decode(lzh::ByteSource& source, std::string& message);
+    bool Commit(std::string& message);
+
+private:
+    bool DecodeMember(lzh::ArchiveReader& reader, const lzh::MemberHeader& header,
+                      std::string& message);
+    void Discard();
+
+    std::string m_archive;
+    std::string m_prefix;
+    std::vector<PlannedFile> m_files;
+};
+
+bool Extraction::Decode(lzh::ByteSource& source, std::string& message) {
+    lzh::ArchiveReader reader(source);
+    lzh::MemberHeader header;
+    std::string member;
+    for (;;) {
+        lzh::Status s = reader.Next(header);
+        if (s == lzh::Status::End) return true;
+        if (s != lzh::Status::Ok) {
+            member = s == lzh::Status::UnknownMethod ? DisplayPath(header) : std::string();
+            message = ArchiveMessage(s, m_archive, member, std::string(header.method));
+            return false;
+        }
+        if (header.IsDirectory()) continue;  // folders are not recreated
+        if (!DecodeMember(reader, header, message)) return false;
+    }
+}
+
+bool Extraction::DecodeMember(lzh::ArchiveReader& reader, const lzh::MemberHeader& header,
+                              std::string& message) {
+    std::string display = DisplayPath(header);
+    lzh::NameProblem problem =
+        header.path.empty() && !header.unicodePath.empty()
+            ? lzh::CheckPlainFileName(lzh::LastComponent(header.unicodePath))
+            : lzh::CheckPlainFileName(lzh::LastComponent(header.path));
+    if (problem != lzh::NameProblem::Ok) {
+        message = UnsafeNameMessage(problem, m_archive, display);
+        return false;
+    }
+    PlannedFile planned;
+    if (!LocalFileName(header, planned.target)) {
+        message = UnwritableNameMessage(m_archive, display);
+        return false;
+    }
+    FileError error = FileError::None;
+    std::unique_ptr<OutputFile> out = CreateTemporary(m_prefix, planned.temporary, error);
+    if (!out) {
+        message = WriteFailedMessage(m_prefix + planned.target, error == FileError::DiskFull);
+        return false;
+    }
+    lzh::Status s = reader.Decode(*out);
+    if (s == lzh::Status::Ok) out->SetTime(header);
+    bool closed = out->Close();
+    if (s != lzh::Status::Ok || !closed) {
+        bool diskFull = out->Error() == FileError::DiskFull;
+        out.reset();
+        RemoveFile(planned.temporary);
+        message = s == lzh::Status::WriteError || (s == lzh::Status::Ok && !closed)
+                      ? WriteFailedMessage(m_prefix + planned.target, diskFull)
+                      : ArchiveMessage(s, m_archive, display, std::string(header.method));
+        return false;
+    }
+    // A later member of the same name wins, as it would when extracting one after the other.
+    for (PlannedFile& earlier : m_files) {
+        if (SameFileName(earlier.target, planned.target)) {
+            RemoveFile(earlier.temporary);
+            earlier = planned;
+            return true;
+        }
+    }
+    m_files.push_back(planned);
+    return true;
+}
+
+bool Extraction::Commit(std::string& message) {
+    size_t done = 0;
+    bool ok = true;
+    for (; done < m_files.size(); ++done) {
+        PlannedFile& f = m_files[done];
+        std::string target = m_prefix + f.target;
+        if (IsFolder(target)) {
+            ok = false;
+            break;
+        }
+        if (PathExists(target)) {
+            f.backup = FreeName(m_prefix);
+            if (f.backup.empty() || !RenameFile(target, f.backup)) {
+                f.backup.clear();
+                ok = false;
+                break;
+            }
+        }
+        if (!RenameFile(f.temporary, target)) {
+            ok = false;
+            break;
+        }
+        f.temporary.clear();
+    }
+    if (ok) {
+        for (PlannedFile& f : m_files)
+            if (!f.backup.empty()) RemoveFile(f.backup);
+        m_files.clear();
+        return true;
+    }
+    // Put back what was there: the new files of the members already moved are removed and the
+    // old files return under their names.
+    message = WriteFailedMessage(m_prefix + m_files[done].target, false);
+    for (size_t i = 0; i <= done && i < m_files.size(); ++i) {
+        PlannedFile& f = m_files[i];
+        std::string target = m_prefix + f.target;
+        if (f.temporary.empty()) RemoveFile(target);
+        if (!f.backup.empty()) RenameFile(f.backup, target);
+        f.backup.clear();
+    }
+    return false;
+}
+
+void Extraction::Discard() {
+    for (PlannedFile& f : m_files)
+        if (!f.temporary.empty()) RemoveFile(f.temporary);
+    m_files.clear();
+}
+
+}  // namespace
+
+bool ExtractArchive(const std::string& archive, const std::string& folder, std::string& message) {
+    if (!FolderExists(folder)) {
+        message = DestinationMissingMessage(folder);
+        return false;
+    }
+    FileError error = FileError::None;
+    std::unique_ptr<InputFile> input = InputFile::Open(archive, error);
+    if (!input) {
+        message = error == FileError::NotFound
+                      ? ArchiveNotFoundMessage(archive)
+                      : ArchiveMessage(lzh::Status::ReadError, archive, "", "");
+        return false;
+    }
+    Extraction extraction(archive, folder);
+    return extraction.Decode(*input, message) && extraction.Commit(message);
+}
+
+}  // namespace lzh_command

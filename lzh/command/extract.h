@@ -1,0 +1,12 @@
+#pragma once
+// Extraction of every file member into one folder, all or nothing: each member is decoded and
+// checked into a temporary file beside its target; only when all are complete do they replace
+// the existing files, and a failure while replacing puts the old files back.
+#include <string>
+
+namespace lzh_command {
+
+// archive: the file to read (its extension already supplied); folder: the destination.
+bool ExtractArchive(const std::string& archive, const std::string& folder, std::string& message);
+
+}  // namespace lzh_command
