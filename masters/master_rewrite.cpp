@@ -2,11 +2,15 @@
 
 #include <windows.h>
 
-#include "framework/text_file.h"
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "masters/record_stream.h"
 
 namespace {
 
-constexpr size_t kReadBuffer = 64 * 1024;
+constexpr DWORD kChunk = 256 * 1024;
 
 class ScopedHandle {
 public:
@@ -16,9 +20,10 @@ public:
     ScopedHandle& operator=(const ScopedHandle&) = delete;
     bool IsValid() const { return m_handle != INVALID_HANDLE_VALUE; }
     HANDLE Get() const { return m_handle; }
-    void Close() {
-        if (IsValid()) CloseHandle(m_handle);
+    bool Close() {
+        bool ok = !IsValid() || CloseHandle(m_handle);
         m_handle = INVALID_HANDLE_VALUE;
+        return ok;
     }
 
 private:
@@ -32,29 +37,52 @@ bool IsReadOnly(const char* path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
+// Read and write access without sharing: a master file that is read-only or held open by
+// another program cannot be converted.
 HANDLE OpenMasterFile(const char* path) {
     if (IsReadOnly(path)) return INVALID_HANDLE_VALUE;
     return CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
 
-TextLineReader::ByteSource ReadFrom(HANDLE handle) {
-    return [handle](char* buffer, size_t size) -> long long {
-        DWORD got = 0;
-        if (!ReadFile(handle, buffer, static_cast<DWORD>(size), &got, nullptr)) return -1;
-        return got;
-    };
+// Creates the work file or empties one left behind; a read-only one is refused.
+HANDLE CreateWorkFile(const char* path) {
+    if (IsReadOnly(path)) return INVALID_HANDLE_VALUE;
+    return CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
 
-// Streams the master file into the already created work file and closes the work file;
-// true only when every record reached the disk.
-bool WriteWorkFile(HANDLE master, CStdioFile& work, RecordRule rule) {
-    TextLineReader reader(ReadFrom(master), kReadBuffer);
-    bool ok = ConvertRecords(reader, rule, [&work](const std::string& record) {
-        return work.WriteString(record.data(), record.size()) && work.WriteString("\n", 1);
-    });
-    ok = ok && work.Flush();
-    return work.Close() && ok;
+bool WriteAll(HANDLE file, std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD wrote = 0;
+        DWORD size = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+        if (!WriteFile(file, bytes.data() + done, size, &wrote, nullptr) || wrote == 0) {
+            return false;
+        }
+        done += wrote;
+    }
+    bytes.clear();
+    return true;
+}
+
+// Streams the converted records of the master file into the work file and puts them on the
+// disk; true only when every byte was read and written.
+bool WriteWorkFile(HANDLE master, HANDLE work, RecordRule rule) {
+    RecordConverter converter(rule);
+    std::vector<char> input(kChunk);
+    std::string output;
+    output.reserve(2 * kChunk);
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(master, input.data(), kChunk, &got, nullptr)) return false;
+        if (got == 0) break;
+        bool more = converter.Feed(input.data(), got, output);
+        if (output.size() >= kChunk && !WriteAll(work, output)) return false;
+        if (!more) break;
+    }
+    converter.Finish(output);
+    return WriteAll(work, output) && FlushFileBuffers(work);
 }
 
 }  // namespace
@@ -65,13 +93,13 @@ bool RewriteMasterFile(const CString& folder, const CString& name, RecordRule ru
 
     ScopedHandle master(OpenMasterFile(masterPath));
     if (!master.IsValid()) return false;
-
-    CStdioFile work;
     // A work file that cannot be made (a read-only "temp.mst" left behind, a folder that
     // cannot be written) is not ours to remove.
-    if (IsReadOnly(workPath) || !work.OpenWrite(workPath)) return false;
+    ScopedHandle work(CreateWorkFile(workPath));
+    if (!work.IsValid()) return false;
 
-    bool ok = WriteWorkFile(master.Get(), work, rule);
+    bool ok = WriteWorkFile(master.Get(), work.Get(), rule);
+    ok = work.Close() && ok;
     master.Close();
     ok = ok && MoveFileExA(workPath, masterPath,
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;

@@ -10,9 +10,9 @@ constexpr size_t kSizeRuleLength = 185;
 constexpr size_t kDroppedByte = 66;
 constexpr size_t kTypeLetter = 13;
 
-bool HasAt(const std::string& record, size_t pos, const char* field) {
+bool HasAt(const char* record, size_t length, size_t pos, const char* field) {
     size_t n = std::strlen(field);
-    return record.size() >= pos + n && record.compare(pos, n, field) == 0;
+    return length >= pos + n && std::memcmp(record + pos, field, n) == 0;
 }
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -26,17 +26,22 @@ bool EqualsIgnoringCase(const char* text, const char* lowerPattern, size_t n) {
 
 }  // namespace
 
-void ApplySizeRule(std::string& record) {
-    bool selected = HasAt(record, 0, "400400") &&
-                    (HasAt(record, 6, "000107") || HasAt(record, 6, "000111"));
-    if (selected && record.size() != kSizeRuleLength && record.size() > kDroppedByte) {
-        record.erase(kDroppedByte, 1);
+void ApplySizeRule(const char* record, size_t length, std::string& out) {
+    bool selected = HasAt(record, length, 0, "400400") &&
+                    (HasAt(record, length, 6, "000107") || HasAt(record, length, 6, "000111"));
+    if (selected && length != kSizeRuleLength && length > kDroppedByte) {
+        out.append(record, kDroppedByte);
+        out.append(record + kDroppedByte + 1, length - kDroppedByte - 1);
+    } else {
+        out.append(record, length);
     }
 }
 
-void ApplyTypeRule(std::string& record) {
-    if (record.size() > kTypeLetter && (record[kTypeLetter] == 'A' || record[kTypeLetter] == 'B')) {
-        record[kTypeLetter] = 'Z';
+void ApplyTypeRule(const char* record, size_t length, std::string& out) {
+    size_t start = out.size();
+    out.append(record, length);
+    if (length > kTypeLetter && (record[kTypeLetter] == 'A' || record[kTypeLetter] == 'B')) {
+        out[start + kTypeLetter] = 'Z';
     }
 }
 
@@ -53,13 +58,4 @@ bool IsMasterFileName(const char* name) {
         pos += doubleByte ? 2 : 1;
     }
     return length - pos == 6 && EqualsIgnoringCase(name + pos, kSuffix, 6);
-}
-
-bool ConvertRecords(TextLineReader& reader, RecordRule rule, const RecordSink& sink) {
-    std::string record;
-    while (reader.ReadLine(record)) {
-        rule(record);
-        if (!sink(record)) return false;
-    }
-    return !reader.Failed();
 }

@@ -1,8 +1,7 @@
-// The record rules, the master file name test and the record stream, on bytes.
+// The record rules and the master file name test, on bytes.
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "masters/record_rules.h"
 
@@ -17,6 +16,13 @@ std::string Record(const std::string& kind, size_t length) {
 }
 
 std::string WithoutByte66(const std::string& r) { return r.substr(0, 66) + r.substr(67); }
+
+std::string Apply(RecordRule rule, const std::string& record) {
+    std::string out = "before";
+    rule(record.data(), record.size(), out);
+    EXPECT_EQ(out.substr(0, 6), "before") << "the rule appends, it does not replace";
+    return out.substr(6);
+}
 
 TEST(SizeRule, DropsByte66OfSelectedRecordsNotYet185Long) {
     const std::string k107 = "400400000107", k111 = "400400000111";
@@ -38,11 +44,7 @@ TEST(SizeRule, DropsByte66OfSelectedRecordsNotYet185Long) {
         {"double-byte character at 66", k107 + std::string(54, 'x') + "\x8a\xeeyz",
          k107 + std::string(54, 'x') + "\xeeyz"},
     };
-    for (auto& c : cases) {
-        std::string r = c.in;
-        ApplySizeRule(r);
-        EXPECT_EQ(r, c.out) << c.what;
-    }
+    for (auto& c : cases) EXPECT_EQ(Apply(ApplySizeRule, c.in), c.out) << c.what;
 }
 
 TEST(SizeRule, OverRunsSelectedRecordsShrinkTo185AndStay) {
@@ -50,8 +52,8 @@ TEST(SizeRule, OverRunsSelectedRecordsShrinkTo185AndStay) {
     const size_t expected187[] = {186, 185, 185, 185};
     const size_t expected190[] = {189, 188, 187, 186};
     for (int run = 0; run < 4; ++run) {
-        ApplySizeRule(r187);
-        ApplySizeRule(r190);
+        r187 = Apply(ApplySizeRule, r187);
+        r190 = Apply(ApplySizeRule, r190);
         EXPECT_EQ(r187.size(), expected187[run]) << "run " << run;
         EXPECT_EQ(r190.size(), expected190[run]) << "run " << run;
     }
@@ -73,11 +75,7 @@ TEST(TypeRule, ReplacesAOrBAtPosition13) {
         // The second byte of a double-byte character at 12-13 is compared like any byte.
         {"012345678901\x82" "Axyz", "012345678901\x82" "Zxyz"},
     };
-    for (auto& c : cases) {
-        std::string r = c.in;
-        ApplyTypeRule(r);
-        EXPECT_EQ(r, c.out) << c.in;
-    }
+    for (auto& c : cases) EXPECT_EQ(Apply(ApplyTypeRule, c.in), c.out) << c.in;
 }
 
 TEST(MasterFileName, ExactlyThreeCharactersBetweenZaiAndSuffix) {
@@ -102,64 +100,6 @@ TEST(MasterFileName, ExactlyThreeCharactersBetweenZaiAndSuffix) {
         {"", false},
     };
     for (auto& c : cases) EXPECT_EQ(IsMasterFileName(c.name), c.master) << c.name;
-}
-
-// Streams bytes through the rule, each record written with CR LF as the work file gets it.
-std::string Convert(const std::string& input, RecordRule rule, size_t bufferSize = 7) {
-    size_t offset = 0;
-    TextLineReader reader(
-        [&](char* buffer, size_t size) -> long long {
-            size_t n = std::min(size, input.size() - offset);
-            input.copy(buffer, n, offset);
-            offset += n;
-            return static_cast<long long>(n);
-        },
-        bufferSize);
-    std::string out;
-    EXPECT_TRUE(ConvertRecords(reader, rule, [&](const std::string& record) {
-        out += record + "\r\n";
-        return true;
-    }));
-    return out;
-}
-
-TEST(ConvertRecords, TextModeLinesInCrLfOut) {
-    const std::string longType = std::string(13, 'x') + "A" + std::string(200000, 'y');
-    struct Case {
-        const char* what;
-        std::string in, out;
-    } cases[] = {
-        {"LF in", "a\nb\n", "a\r\nb\r\n"},
-        {"CR LF in", "a\r\nb\r\n", "a\r\nb\r\n"},
-        {"last line without end", "a\nb", "a\r\nb\r\n"},
-        {"empty file", "", ""},
-        {"empty lines kept", "\n\r\n\n", "\r\n\r\n\r\n"},
-        {"lone CR stays", "a\rb\nc\r", "a\rb\r\nc\r\r\n"},
-        {"Ctrl-Z ends the input", "a\nb\x1a" "c\nd\n", "a\r\nb\r\n"},
-        {"Ctrl-Z right after a line end", "a\r\n\x1a\r\n", "a\r\n"},
-        {"long record", longType, std::string(13, 'x') + "Z" + std::string(200000, 'y') + "\r\n"},
-        {"records converted each by itself",
-         "0123456789abcA\n0123456789abcB\r\n0123456789abcC",
-         "0123456789abcZ\r\n0123456789abcZ\r\n0123456789abcC\r\n"},
-    };
-    for (auto& c : cases) EXPECT_EQ(Convert(c.in, ApplyTypeRule), c.out) << c.what;
-}
-
-TEST(ConvertRecords, StopsOnSinkOrReadFailure) {
-    TextLineReader ok([n = 0](char* buffer, size_t) mutable -> long long {
-        if (n++) return 0;
-        buffer[0] = 'a';
-        buffer[1] = '\n';
-        return 2;
-    });
-    EXPECT_FALSE(ConvertRecords(ok, ApplySizeRule, [](const std::string&) { return false; }));
-
-    TextLineReader broken([n = 0](char* buffer, size_t) mutable -> long long {
-        if (n++) return -1;
-        buffer[0] = 'a';
-        return 1;
-    });
-    EXPECT_FALSE(ConvertRecords(broken, ApplySizeRule, [](const std::string&) { return true; }));
 }
 
 }  // namespace
