@@ -2,10 +2,11 @@
 // one read and one write of every byte), with the process's peak memory.
 //   masters_bench generate FOLDER MEGABYTES   a product folder with a master set of that size
 //                                             (0: one master file of 1 KB)
-//   masters_bench measure FOLDER              copy, then convert, and print the figures
+//   masters_bench measure FOLDER              copy and convert by turns, print the figures
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -111,21 +112,30 @@ int Measure(const std::string& folder) {
             bytes += (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
         }
     }
+    // Copy and conversion take turns, three times each, and the medians are compared, so
+    // that a busy moment of a shared machine does not decide the figure.
     CopyAll(paths, folder);  // warms the cache for both sides
-    double copy = CopyAll(paths, folder);
-
-    LARGE_INTEGER start, end;
-    QueryPerformanceCounter(&start);
-    int result = ConvertMaterialSize((folder + "vemora1.ini").c_str());
-    QueryPerformanceCounter(&end);
-    double convert = Seconds(start, end);
+    const int runs = 3;
+    double copies[runs], converts[runs];
+    int result = 1;
+    for (int run = 0; run < runs; ++run) {
+        copies[run] = CopyAll(paths, folder);
+        LARGE_INTEGER start, end;
+        QueryPerformanceCounter(&start);
+        if (!ConvertMaterialSize((folder + "vemora1.ini").c_str())) result = 0;
+        QueryPerformanceCounter(&end);
+        converts[run] = Seconds(start, end);
+    }
+    std::sort(copies, copies + runs);
+    std::sort(converts, converts + runs);
+    double copy = copies[runs / 2], convert = converts[runs / 2];
 
     PROCESS_MEMORY_COUNTERS memory = {};
     memory.cb = sizeof memory;
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
-    std::printf("%u files, %.1f MB: CopyFileA %.3f s, conversion %.3f s (result %d), "
-                "ratio %.2f; peak working set %.1f MB, peak pagefile %.1f MB\n",
-                static_cast<unsigned>(paths.size()), bytes / 1048576.0, copy, convert, result,
+    std::printf("%u files, %.1f MB: CopyFileA %.3f s, conversion %.3f s (medians of %d, "
+                "result %d), ratio %.2f; peak working set %.1f MB, peak pagefile %.1f MB\n",
+                static_cast<unsigned>(paths.size()), bytes / 1048576.0, copy, convert, runs, result,
                 copy > 0 ? convert / copy : 0.0, memory.PeakWorkingSetSize / 1048576.0,
                 memory.PeakPagefileUsage / 1048576.0);
     return result == 1 ? 0 : 1;
