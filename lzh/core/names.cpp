@@ -34,33 +34,17 @@ bool IsDeviceName(const std::string& name) {
 
 std::string NormalizeSeparators(const std::string& path) {
     std::string out;
+    bool separatorPending = false;
     for (size_t i = 0; i < path.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(path[i]);
-        if (IsLeadByte(c) && i + 1 < path.size()) {
-            out += path[i];
-            out += path[++i];
-            continue;
-        }
         if (c == '\\' || c == '/' || c == 0xFF) {
-            if (!out.empty() && out.back() != '\\') out += '\\';
+            separatorPending = !out.empty();
             continue;
         }
+        if (separatorPending) out += '\\';
+        separatorPending = false;
         out += path[i];
-    }
-    if (!out.empty() && out.back() == '\\') {
-        // A trailing separator ends a folder name; only a double-byte pair may end in 0x5C.
-        size_t i = 0;
-        bool lastIsSeparator = true;
-        while (i < out.size()) {
-            if (IsLeadByte(static_cast<unsigned char>(out[i])) && i + 1 < out.size()) {
-                lastIsSeparator = false;
-                i += 2;
-            } else {
-                lastIsSeparator = out[i] == '\\';
-                ++i;
-            }
-        }
-        if (lastIsSeparator) out.pop_back();
+        if (IsLeadByte(c) && i + 1 < path.size()) out += path[++i];  // the second byte, whatever it is
     }
     return out;
 }
