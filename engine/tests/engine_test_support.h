@@ -1,0 +1,68 @@
+#pragma once
+// Stand-ins for the user and the archive library, and a product folder, for the engine's tests.
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/archive_library.h"
+#include "engine/payload_install.h"
+#include "engine/user_prompt.h"
+#include "tests/support/test_support.h"
+#include "update/update_record.h"
+
+namespace engine_testing {
+
+struct AskedMessage {
+    std::string text;
+    std::string caption;
+    unsigned buttons;
+};
+
+// Answers from a script (IDOK once the script is used up) and records every message. onAsk
+// runs before the answer is given, as a user would act before clicking (put in a disk).
+class ScriptedPrompt : public UserPrompt {
+public:
+    int Ask(const char* text, const char* caption, unsigned buttons) override;
+    std::vector<std::string> Texts() const;
+
+    std::vector<AskedMessage> asked;
+    std::deque<int> answers;
+    std::function<void(const AskedMessage&)> onAsk;
+};
+
+// Records the commands it is given; fails the commands that contain failWhen (when set) with
+// failMessage.
+class RecordingArchive : public ArchiveLibrary {
+public:
+    void Prepare() override { ++prepared; }
+    int Run(const CString& commandLine, CString& message) override;
+
+    std::vector<std::string> commands;
+    int prepared = 0;
+    std::string failWhen;
+    std::string failMessage = "archive failed";
+};
+
+// The value of an INI key as the system reads it; "<none>" when missing.
+std::string IniValue(const std::string& iniPath, const char* section, const char* key);
+
+// The extraction command the engine is expected to give for an archive.
+std::string Command(const std::string& archivePath, const std::string& destination);
+
+// A product folder APP\ in a fresh temporary folder, with the scripted user and the recording
+// library, for installing entries into it.
+struct InstallBench {
+    InstallBench();
+    InstallResult InstallFrom(const CString& programDirectory, std::vector<InstallEntry>& entries,
+                              int systemIndex);
+
+    testing_support::TempDir root;
+    std::string target = root / "APP\\";
+    ScriptedPrompt prompt;
+    RecordingArchive archive;
+};
+
+InstallEntry Entry(int disk, int kind, const char* file, const char* subfolder = "");
+
+}  // namespace engine_testing

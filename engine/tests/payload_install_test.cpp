@@ -1,0 +1,163 @@
+#include "engine/payload_install.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/engine_messages.h"
+#include "engine/tests/engine_test_support.h"
+
+using namespace testing_support;
+using namespace engine_testing;
+
+namespace {
+
+// An update folder on the hard disk and a product folder, both on C:.
+struct HardDiskUpdate : InstallBench {
+    std::string updateFolder = root / "UPD\\";
+
+    HardDiskUpdate() { MakeDirs(updateFolder); }
+    InstallResult Install(std::vector<InstallEntry>& entries, int systemIndex = 1) {
+        return InstallFrom(updateFolder.c_str(), entries, systemIndex);
+    }
+};
+
+TEST(InstallEntries, FromAHardDiskEveryDiskIsThereWithoutAPrompt) {
+    HardDiskUpdate update;
+    std::vector<InstallEntry> entries = {Entry(1, 1, "DATA1"), Entry(2, 1, "DATA2A", "prog"),
+                                         Entry(2, 1, "DATA2B"), Entry(3, 1, "DATA3")};
+    const InstallResult result = update.Install(entries);
+    EXPECT_EQ(result.outcome, InstallOutcome::Completed);
+    EXPECT_TRUE(update.prompt.asked.empty());
+    EXPECT_EQ(update.archive.prepared, 1);
+    const std::vector<std::string> expected = {
+        Command(update.updateFolder + "DATA1", update.target),
+        Command(update.updateFolder + "DATA2A", update.target + "prog"),
+        Command(update.updateFolder + "DATA2B", update.target),
+        Command(update.updateFolder + "DATA3", update.target)};
+    EXPECT_EQ(update.archive.commands, expected);
+    // The subfolder is made before anything goes into it.
+    EXPECT_TRUE(FileExists(update.target + "prog"));
+}
+
+TEST(InstallEntries, StartArchiveTakesTheEditionNumber) {
+    for (int index : {0, 12, 99}) {
+        SCOPED_TRACE(index);
+        HardDiskUpdate update;
+        std::vector<InstallEntry> entries = {Entry(1, 1, "START")};
+        EXPECT_EQ(update.Install(entries, index).outcome, InstallOutcome::Completed);
+        const std::string name = "START" + std::to_string(index);
+        EXPECT_EQ(update.archive.commands,
+                  std::vector<std::string>{Command(update.updateFolder + name, update.target)});
+        EXPECT_EQ(entries[0].strFile, name.c_str());
+    }
+}
+
+TEST(InstallEntries, StartArchiveWithoutAnEditionGoesBackWithNothingInstalled) {
+    HardDiskUpdate update;
+    ASSERT_TRUE(WriteFileBytes(update.updateFolder + "README.TXT", "x"));
+    std::vector<InstallEntry> entries = {Entry(1, 1, "START"), Entry(1, 0, "README.TXT"),
+                                         Entry(1, 1, "DATA")};
+    EXPECT_EQ(update.Install(entries, -1).outcome, InstallOutcome::StopBack);
+    ASSERT_EQ(update.prompt.asked.size(), 1u);
+    EXPECT_EQ(update.prompt.asked[0].text, kMsgNoSystemName);
+    EXPECT_EQ(update.prompt.asked[0].caption, kCaptionUpdateError);
+    EXPECT_EQ(update.prompt.asked[0].buttons, unsigned(MB_OK));
+    EXPECT_TRUE(update.archive.commands.empty());
+    EXPECT_TRUE(ListFolder(update.target).empty());
+    EXPECT_EQ(entries[0].strFile, "START");
+}
+
+TEST(InstallEntries, OnlyTheBaseNameStartIsAStartArchive) {
+    HardDiskUpdate update;
+    std::vector<InstallEntry> entries = {Entry(1, 1, "STARTER"), Entry(1, 1, "RESTART")};
+    EXPECT_EQ(update.Install(entries, -1).outcome, InstallOutcome::Completed);
+    EXPECT_EQ(update.archive.commands.size(), 2u);
+    EXPECT_TRUE(update.prompt.asked.empty());
+}
+
+struct MasterCase {
+    const char* file;
+    bool flag;
+};
+
+TEST(InstallEntries, MasterFileFlagFollowsTheMaster21Set) {
+    const MasterCase cases[] = {
+        {"MASTER21.DAT", true}, {"MASTER21", true},   {"MASTER21X.MST", true},
+        {"MASTER2.DAT", false}, {"MASTER12.DAT", false}, {"XMASTER21.DAT", false},
+    };
+    for (const MasterCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        HardDiskUpdate update;
+        ASSERT_TRUE(WriteFileBytes(update.updateFolder + c.file, "m"));
+        std::vector<InstallEntry> entries = {Entry(1, 0, c.file)};
+        const InstallResult result = update.Install(entries);
+        EXPECT_EQ(result.outcome, InstallOutcome::Completed);
+        EXPECT_EQ(result.masterFileInstalled, c.flag);
+    }
+}
+
+TEST(InstallEntries, PlainFileArrivesWritableUnderItsUpperCasedName) {
+    HardDiskUpdate update;
+    const std::string source = update.updateFolder + "readme.txt";
+    ASSERT_TRUE(WriteFileBytes(source, "notes\r\n"));
+    ASSERT_TRUE(SetFileAttributesA(source.c_str(), FILE_ATTRIBUTE_READONLY));
+    // An older copy in the product is replaced.
+    ASSERT_TRUE(WriteFileBytes(update.target + "sub\\README.TXT", "old"));
+    std::vector<InstallEntry> entries = {Entry(1, 0, "README.TXT"),
+                                         Entry(1, 0, "README.TXT", "sub\\")};
+    EXPECT_EQ(update.Install(entries).outcome, InstallOutcome::Completed);
+    EXPECT_EQ(ListFolder(update.target), (std::vector<std::string>{"README.TXT", "sub"}));
+    EXPECT_EQ(ListFolder(update.target + "sub"), std::vector<std::string>{"README.TXT"});
+    for (const std::string& folder : {update.target, update.target + "sub\\"}) {
+        EXPECT_EQ(ReadFileBytes(folder + "README.TXT"), "notes\r\n");
+        EXPECT_EQ(GetFileAttributesA((folder + "README.TXT").c_str()) & FILE_ATTRIBUTE_READONLY,
+                  0u);
+    }
+    EXPECT_TRUE(update.prompt.asked.empty());
+}
+
+TEST(InstallEntries, FailingCopyStopsWithTheTargetNamed) {
+    HardDiskUpdate update;
+    std::vector<InstallEntry> entries = {Entry(1, 0, "MISSING.DAT"), Entry(1, 1, "DATA")};
+    EXPECT_EQ(update.Install(entries).outcome, InstallOutcome::StopClose);
+    EXPECT_EQ(update.prompt.Texts(),
+              std::vector<std::string>{update.target + "MISSING.DATの更新に失敗しました。"});
+    EXPECT_EQ(update.prompt.asked[0].caption, kCaptionConfirm);
+    EXPECT_TRUE(update.archive.commands.empty());
+}
+
+TEST(InstallEntries, FailingExtractionStopsWithTheLibrarysMessage) {
+    HardDiskUpdate update;
+    ASSERT_TRUE(WriteFileBytes(update.updateFolder + "LAST.DAT", "x"));
+    update.archive.failWhen = "DATA2";
+    update.archive.failMessage = "DATA2.lzh が壊れています";
+    std::vector<InstallEntry> entries = {Entry(1, 1, "DATA1"), Entry(1, 1, "DATA2"),
+                                         Entry(1, 0, "LAST.DAT")};
+    EXPECT_EQ(update.Install(entries).outcome, InstallOutcome::StopClose);
+    EXPECT_EQ(update.archive.commands.size(), 2u);
+    ASSERT_EQ(update.prompt.asked.size(), 1u);
+    EXPECT_EQ(update.prompt.asked[0].text, "DATA2.lzh が壊れています");
+    EXPECT_EQ(update.prompt.asked[0].caption, kCaptionConfirm);
+    EXPECT_FALSE(FileExists(update.target + "LAST.DAT"));
+
+    // A failure without a text of the library's own still names the archive.
+    HardDiskUpdate silent;
+    silent.archive.failWhen = "DATA";
+    silent.archive.failMessage = "";
+    std::vector<InstallEntry> one = {Entry(1, 1, "DATA")};
+    EXPECT_EQ(silent.Install(one).outcome, InstallOutcome::StopClose);
+    EXPECT_EQ(silent.prompt.Texts(),
+              std::vector<std::string>{silent.updateFolder + "DATA.lzhの更新に失敗しました。"});
+}
+
+TEST(InstallEntries, LongNamesAndFoldersGoIntoTheCommandWhole) {
+    HardDiskUpdate update;
+    const std::string longName(120, 'N');
+    const std::string longFolder(150, 'f');
+    std::vector<InstallEntry> entries = {Entry(1, 1, longName.c_str(), longFolder.c_str())};
+    EXPECT_EQ(update.Install(entries).outcome, InstallOutcome::Completed);
+    EXPECT_EQ(update.archive.commands,
+              std::vector<std::string>{
+                  Command(update.updateFolder + longName, update.target + longFolder)});
+}
+
+}  // namespace
