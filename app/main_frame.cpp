@@ -1,0 +1,55 @@
+#include "app/main_frame.h"
+
+#include "app/program_directory.h"
+#include "framework/text_file.h"
+#include "res/resource.h"
+
+bool CMainFrame::Create() {
+    HINSTANCE instance = ::GetModuleHandleA(nullptr);
+    HICON icon = ::LoadIconA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME));
+    const char* cls = RegisterClass("MendorFrame", 0, nullptr, icon);
+    // The style is WS_VISIBLE alone: an overlapped window whose caption has no buttons.
+    return CreateEx(0, cls, "", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                    CW_USEDEFAULT, nullptr, nullptr);
+}
+
+int CMainFrame::OnCreate() {
+    if (!m_view.Create(m_hWnd)) return -1;
+    ::SetMenu(m_hWnd, nullptr);
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    ::GetWindowPlacement(m_hWnd, &placement);
+    placement.showCmd = SW_SHOWMAXIMIZED;
+    placement.ptMaxPosition = POINT{0, 0};
+    ::SetWindowPlacement(m_hWnd, &placement);
+    PostMessage(WM_COMMAND, ID_SET_TITLE);
+    return 0;
+}
+
+void CMainFrame::OnSetTitle() {
+    CString title;
+    ReadFirstLine((ProgramDirectory() + "info.txt").c_str(), title);
+    SetWindowText(title);
+}
+
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            return OnCreate();
+        case WM_SIZE:
+            if (m_view.m_hWnd) {
+                ::MoveWindow(m_view.m_hWnd, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+            }
+            return 0;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == ID_SET_TITLE) {
+                OnSetTitle();
+                return 0;
+            }
+            break;
+        case WM_DESTROY:
+            ::PostQuitMessage(0);
+            return 0;
+    }
+    return Default(message, wParam, lParam);
+}

@@ -1,0 +1,27 @@
+#include "wizard/notice_dlg.h"
+
+#include <cstdlib>
+
+#include "res/resource.h"
+#include "wizard/dialog_picture.h"
+
+CNoticeDlg::CNoticeDlg(const CString& programDirectory)
+    : CDialog(IDD_NOTICE), m_strProgramDirectory(programDirectory) {}
+
+bool IsMasterAdjustUpdate(const char* flag) {
+    // strtol reads what atoi reads, and stays defined for numbers too large for an int.
+    return std::strtol(flag, nullptr, 10) != 0;
+}
+
+BOOL CNoticeDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    // The resource's caption names the master-adjust update; a plain one says so instead.
+    if (!IsMasterAdjustUpdate(m_strMasterAdjust)) SetWindowText("アップデート");
+    SetDlgItemText(IDC_MESSAGE, m_strMessage);
+    return TRUE;
+}
+
+bool CNoticeDlg::OnPaint() {
+    PaintDialogPicture(m_hWnd, m_strProgramDirectory + m_strPicture);
+    return true;
+}
