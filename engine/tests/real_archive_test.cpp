@@ -1,0 +1,105 @@
+// Whole update runs with the archive library linked into the program, on archives made by
+// another LHA tool.
+#include <gtest/gtest.h>
+
+#include "engine/engine_messages.h"
+#include "engine/tests/engine_test_support.h"
+#include "engine/update_run.h"
+#include "framework/window.h"
+
+using namespace testing_support;
+using namespace engine_testing;
+
+namespace {
+
+struct RealArchiveRun : ::testing::Test {
+    TempDir root;
+    std::string updateFolder = root / "UPD\\";
+    std::string target = root / "APP\\";
+    std::string voiceFolder = root / "WAV\\";
+    UpdateRecord record;
+    ScriptedPrompt prompt;
+
+    void SetUp() override {
+        MakeDirs(updateFolder);
+        MakeDirs(voiceFolder);
+        WriteLines(target + "ve1menu.ini", {"[MENU]"});
+        record.m_strDestFolder = target.c_str();
+        record.m_strSettingsFile = "NULL";
+        for (CString& keyword : record.m_strSystemKeyword) keyword = "never";
+        record.m_strSystemKeyword[11] = "Pro";
+    }
+    // Puts a test archive on the update disk (or anywhere) under the given path.
+    void Place(const char* archive, const std::string& path) {
+        MakeDirs(path.substr(0, path.find_last_of('\\')));
+        ASSERT_TRUE(CopyFileA((std::string(ENGINE_ARCHIVES) + archive).c_str(), path.c_str(),
+                              FALSE))
+            << archive;
+    }
+    int Run() {
+        const int result = RunUpdate(record, updateFolder.c_str(), prompt, nullptr);
+        EXPECT_EQ(WaitCursorDepth(), 0);
+        return result;
+    }
+};
+
+struct EditionCase {
+    std::vector<std::string> settings;  // piroset1.ini or vemora1.ini
+    const char* settingsName;
+    const char* expectedEdition;
+};
+
+TEST_F(RealArchiveRun, StartArchiveOfTheEditionAndTheVoiceFiles) {
+    const EditionCase cases[] = {
+        {{"[SYSTEM]", "TITLE=製品 Pro", "[DIR]", "WAV=" + voiceFolder}, "vemora1.ini",
+         "edition12\n"},
+        {{"[SYSTEM]", "[DIR]", "WAV=" + voiceFolder}, "piroset1.ini", "edition0\n"},
+    };
+    Place("START0.lzh", updateFolder + "START0.lzh");
+    Place("START12.lzh", updateFolder + "START12.lzh");
+    Place("DATA.lzh", updateFolder + "DATA.lzh");
+    for (const EditionCase& c : cases) {
+        SCOPED_TRACE(c.settingsName);
+        RemoveTree(target + "vemora1.ini");
+        WriteLines(target + c.settingsName, c.settings);
+        Place("wave.lzh", target + "音声\\wave.lzh");
+        record.m_entries = {Entry(1, 1, "START"), Entry(1, 1, "DATA", "prog")};
+        record.m_strDigitizer = "1";
+        prompt.asked.clear();
+        EXPECT_EQ(Run(), 1);
+        EXPECT_EQ(prompt.Texts(), std::vector<std::string>{kMsgSuccess});
+        EXPECT_EQ(ReadFileBytes(target + "edition.txt"), c.expectedEdition);
+        EXPECT_EQ(ReadFileBytes(target + "prog\\prog.dat"), "program\n");
+        EXPECT_EQ(ReadFileBytes(voiceFolder + "voice1.wav"), "RIFFvoice\n");
+        RemoveTree(voiceFolder + "voice1.wav");
+    }
+}
+
+TEST_F(RealArchiveRun, DamagedArchiveStopsTheRunWithTheLibrarysMessage) {
+    WriteLines(target + "vemora1.ini", {"[SYSTEM]", "TITLE=製品"});
+    Place("DATA.lzh", updateFolder + "DATA.lzh");
+    Place("BROKEN.lzh", updateFolder + "BROKEN.lzh");
+    record.m_entries = {Entry(1, 1, "DATA"), Entry(1, 1, "BROKEN", "b\\"), Entry(1, 1, "DATA", "c\\")};
+    EXPECT_EQ(Run(), 1);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_NE(prompt.asked[0].text, kMsgSuccess);
+    EXPECT_FALSE(prompt.asked[0].text.empty());
+    EXPECT_EQ(prompt.asked[0].caption, kCaptionConfirm);
+    EXPECT_TRUE(FileExists(target + "prog.dat"));
+    EXPECT_TRUE(ListFolder(target + "b").empty());
+    EXPECT_FALSE(FileExists(target + "c"));
+}
+
+TEST_F(RealArchiveRun, DamagedVoiceArchiveIsShownAndTheRunGoesOn) {
+    WriteLines(target + "vemora1.ini", {"[SYSTEM]", "TITLE=製品", "[DIR]", "WAV=" + voiceFolder});
+    Place("BROKEN.lzh", target + "音声\\wave.lzh");
+    record.m_strDigitizer = "1";
+    EXPECT_EQ(Run(), 1);
+    ASSERT_EQ(prompt.asked.size(), 2u);
+    EXPECT_FALSE(prompt.asked[0].text.empty());
+    EXPECT_EQ(prompt.asked[1].text, kMsgSuccess);
+    EXPECT_TRUE(ListFolder(voiceFolder).empty());
+    EXPECT_EQ(IniValue(target + "vemora1.ini", "SYSTEM", "TITLE"), "製品 with ﾋﾟｸﾄﾗﾝ");
+}
+
+}  // namespace
