@@ -56,6 +56,13 @@ InstallResult InstallBench::InstallFrom(const CString& programDirectory,
     return InstallEntries(entries, source, target.c_str(), systemIndex, prompt, archive);
 }
 
+RunBench::RunBench() {
+    testing_support::MakeDirs(updateFolder);
+    testing_support::WriteLines(target + "ve1menu.ini", {"[MENU]"});
+    record.m_strDestFolder = target.c_str();
+    for (CString& keyword : record.m_strSystemKeyword) keyword = "never";
+}
+
 InstallEntry Entry(int disk, int kind, const char* file, const char* subfolder) {
     InstallEntry entry;
     entry.nDisk = disk;

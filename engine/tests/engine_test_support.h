@@ -63,6 +63,18 @@ struct InstallBench {
     RecordingArchive archive;
 };
 
+// An update folder UPD\ and a product folder APP\ (with a menu file) in a fresh temporary
+// folder, and a record that updates APP\ with no keyword found in any title.
+struct RunBench {
+    RunBench();
+
+    testing_support::TempDir root;
+    std::string updateFolder = root / "UPD\\";
+    std::string target = root / "APP\\";
+    UpdateRecord record;
+    ScriptedPrompt prompt;
+};
+
 InstallEntry Entry(int disk, int kind, const char* file, const char* subfolder = "");
 
 }  // namespace engine_testing

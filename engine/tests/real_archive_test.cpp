@@ -12,21 +12,12 @@ using namespace engine_testing;
 
 namespace {
 
-struct RealArchiveRun : ::testing::Test {
-    TempDir root;
-    std::string updateFolder = root / "UPD\\";
-    std::string target = root / "APP\\";
+struct RealArchiveRun : ::testing::Test, RunBench {
     std::string voiceFolder = root / "WAV\\";
-    UpdateRecord record;
-    ScriptedPrompt prompt;
 
     void SetUp() override {
-        MakeDirs(updateFolder);
         MakeDirs(voiceFolder);
-        WriteLines(target + "ve1menu.ini", {"[MENU]"});
-        record.m_strDestFolder = target.c_str();
         record.m_strSettingsFile = "NULL";
-        for (CString& keyword : record.m_strSystemKeyword) keyword = "never";
         record.m_strSystemKeyword[11] = "Pro";
     }
     // Puts a test archive on the update disk (or anywhere) under the given path.

@@ -12,23 +12,14 @@ using namespace engine_testing;
 namespace {
 
 // An installed product in APP\ and an update in UPD\, both on C:.
-struct UpdateRunFixture : ::testing::Test {
-    TempDir root;
-    std::string updateFolder = root / "UPD\\";
-    std::string target = root / "APP\\";
-    UpdateRecord record;
-    ScriptedPrompt prompt;
+struct UpdateRunFixture : ::testing::Test, RunBench {
     RecordingArchive archive;
 
     void SetUp() override {
-        MakeDirs(updateFolder);
         WriteLines(target + "vemora1.ini", {"[SYSTEM]", "TITLE=製品 Pro"});
-        WriteLines(target + "ve1menu.ini", {"[MENU]"});
-        record.m_strDestFolder = target.c_str();
         record.m_strSettingsFile = "vemora1.ini";
         record.m_strMasterAdjust = "0";
         record.m_strDigitizer = "0";
-        for (CString& keyword : record.m_strSystemKeyword) keyword = "never";
         record.m_strSystemKeyword[2] = "Pro";
     }
     int Run() {
