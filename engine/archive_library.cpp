@@ -24,6 +24,6 @@ int LzhArchiveLibrary::Run(const CString& commandLine, CString& message) {
 
 CString ExtractCommand(const CString& windowsDirectory, const CString& archiveFolder,
                        const CString& archiveName, const CString& destinationFolder) {
-    return FormatString("e -mcw%s \"%s%s\" \"%s\"", windowsDirectory.c_str(),
-                        archiveFolder.c_str(), archiveName.c_str(), destinationFolder.c_str());
+    return FormatString("e -mcw%s \"%s%s\" \"%s\"", windowsDirectory.c_str(), archiveFolder.c_str(),
+                        archiveName.c_str(), destinationFolder.c_str());
 }

@@ -4,7 +4,7 @@
 #include "framework/cstring.h"
 
 class ArchiveLibrary {
-public:
+  public:
     virtual ~ArchiveLibrary() = default;
     // Extraction in the foreground, with the library's own cursor handling.
     virtual void Prepare() = 0;
@@ -14,12 +14,12 @@ public:
 
 // The archive library linked into the program; its messages are owned by ownerWindow.
 class LzhArchiveLibrary : public ArchiveLibrary {
-public:
+  public:
     explicit LzhArchiveLibrary(void* ownerWindow) : m_ownerWindow(ownerWindow) {}
     void Prepare() override;
     int Run(const CString& commandLine, CString& message) override;
 
-private:
+  private:
     void* m_ownerWindow;
 };
 

@@ -12,8 +12,7 @@ constexpr const char kVoiceArchive[] = "音声\\wave";
 }  // namespace
 
 void ApplyDigitizerSettings(const CString& targetFolder, const CString& settingsFile,
-                            bool masterFileInstalled, UserPrompt& prompt,
-                            ArchiveLibrary& archive) {
+                            bool masterFileInstalled, UserPrompt& prompt, ArchiveLibrary& archive) {
     const CString iniPath = targetFolder + settingsFile;
     bool written = WriteProfileString("SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞ", "1", iniPath);
     if (masterFileInstalled)
@@ -30,8 +29,8 @@ void ApplyDigitizerSettings(const CString& targetFolder, const CString& settings
     InstallVoiceFiles(targetFolder, settingsFile, prompt, archive);
 }
 
-void InstallVoiceFiles(const CString& targetFolder, const CString& settingsFile,
-                       UserPrompt& prompt, ArchiveLibrary& archive) {
+void InstallVoiceFiles(const CString& targetFolder, const CString& settingsFile, UserPrompt& prompt,
+                       ArchiveLibrary& archive) {
     archive.Prepare();
     const CString voiceFolder = ReadProfileString("DIR", "WAV", "", targetFolder + settingsFile);
     if (voiceFolder.IsEmpty() || !PathExists(voiceFolder)) return;

@@ -9,10 +9,9 @@
 // add-on's name to the title once, then installs the voice files. Problems are shown to the
 // user; the run goes on.
 void ApplyDigitizerSettings(const CString& targetFolder, const CString& settingsFile,
-                            bool masterFileInstalled, UserPrompt& prompt,
-                            ArchiveLibrary& archive);
+                            bool masterFileInstalled, UserPrompt& prompt, ArchiveLibrary& archive);
 
 // Extracts the voice archive "音声\wave" of the target folder into the folder that key WAV
 // of section DIR names; nothing when that folder does not exist.
-void InstallVoiceFiles(const CString& targetFolder, const CString& settingsFile,
-                       UserPrompt& prompt, ArchiveLibrary& archive);
+void InstallVoiceFiles(const CString& targetFolder, const CString& settingsFile, UserPrompt& prompt,
+                       ArchiveLibrary& archive);

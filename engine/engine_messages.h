@@ -14,4 +14,5 @@ constexpr const char kMsgVersionRefused[] = "このバージョンへの更新�
 constexpr const char kMsgSizeConversionFailed[] = "材料ｻｲｽﾞ変換が正常に更新されませんでした。";
 constexpr const char kMsgTypeConversionFailed[] = "材料ﾀｲﾌﾟ変換が正常に更新されませんでした。";
 constexpr const char kMsgSuccess[] = "システムは正常に更新されました。";
-constexpr const char kMsgTooManyEntries[] = "info.txtのｲﾝｽﾄｰﾙﾌｧｲﾙが多すぎます(最大100個)。ｱｯﾌﾟﾃﾞｲﾄを中止しました。";
+constexpr const char kMsgTooManyEntries[] =
+    "info.txtのｲﾝｽﾄｰﾙﾌｧｲﾙが多すぎます(最大100個)。ｱｯﾌﾟﾃﾞｲﾄを中止しました。";

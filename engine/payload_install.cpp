@@ -43,8 +43,8 @@ InstallOutcome InstallArchive(InstallEntry& entry, const InstallSource& source,
                                            entry.strFile, destination);
     if (archive.Run(command, message) == 0) return InstallOutcome::Completed;
     if (message.IsEmpty()) {
-        message = FormatString(kMsgUpdateFailed,
-                               FileOnDisk(source.programDirectory, entry).c_str());
+        message =
+            FormatString(kMsgUpdateFailed, FileOnDisk(source.programDirectory, entry).c_str());
     }
     Tell(prompt, message, kCaptionConfirm);
     return InstallOutcome::StopClose;

@@ -6,9 +6,10 @@
 #include "framework/cstring.h"
 #include "update/update_record.h"
 
-// Results of a run.
-constexpr int kRunClose = 1;  // the run is over: success, cancellation or a failure after installing began
-constexpr int kRunBack = 0;   // back to the destination folder step; nothing was written
+// Results of a run. Close: the run is over (success, cancellation, or a failure after
+// installing began). Back: return to the destination folder step; nothing was written.
+constexpr int kRunClose = 1;
+constexpr int kRunBack = 0;
 
 // Runs the update of the record's destination folder from the update files in
 // programDirectory (ready to take a file name: "A:" or "C:\UPD\"). Every question and message

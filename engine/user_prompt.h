@@ -4,7 +4,7 @@
 #include <windows.h>
 
 class UserPrompt {
-public:
+  public:
     virtual ~UserPrompt() = default;
     // buttons: MB_OK or MB_OKCANCEL. Returns the button chosen (IDOK, IDCANCEL).
     virtual int Ask(const char* text, const char* caption, unsigned buttons) = 0;

@@ -13,8 +13,7 @@ namespace {
 // A path without any folder would make the profile functions look in the Windows directory;
 // the engine means the current directory, as every other file call does.
 CString ProfilePath(const CString& iniPath) {
-    if (iniPath.Find('\\') >= 0 || iniPath.Find('/') >= 0 || iniPath.Find(':') >= 0)
-        return iniPath;
+    if (iniPath.Find('\\') >= 0 || iniPath.Find('/') >= 0 || iniPath.Find(':') >= 0) return iniPath;
     return ".\\" + iniPath;
 }
 

@@ -66,9 +66,8 @@ TEST(InstallVoiceFiles, ExtractsIntoTheVoiceFolderWhenItExists) {
     MakeDirs(product.voiceFolder);
     WriteLines(product.ini, {"[DIR]", "WAV=" + product.voiceFolder});
     InstallVoiceFiles(product.target.c_str(), "vemora1.ini", product.prompt, product.archive);
-    EXPECT_EQ(product.archive.commands,
-              std::vector<std::string>{
-                  Command(product.target + "音声\\wave", product.voiceFolder)});
+    EXPECT_EQ(product.archive.commands, std::vector<std::string>{Command(
+                                            product.target + "音声\\wave", product.voiceFolder)});
     EXPECT_TRUE(product.prompt.asked.empty());
 }
 

@@ -41,8 +41,7 @@ std::string IniValue(const std::string& iniPath, const char* section, const char
 std::string Command(const std::string& archivePath, const std::string& destination) {
     char windows[MAX_PATH] = {};
     GetWindowsDirectoryA(windows, MAX_PATH);
-    return "e -mcw" + std::string(windows) + " \"" + archivePath + "\" \"" + destination +
-           "\"";
+    return "e -mcw" + std::string(windows) + " \"" + archivePath + "\" \"" + destination + "\"";
 }
 
 InstallBench::InstallBench() { testing_support::MakeDirs(target); }

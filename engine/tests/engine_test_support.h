@@ -22,7 +22,7 @@ struct AskedMessage {
 // Answers from a script (IDOK once the script is used up) and records every message. onAsk
 // runs before the answer is given, as a user would act before clicking (put in a disk).
 class ScriptedPrompt : public UserPrompt {
-public:
+  public:
     int Ask(const char* text, const char* caption, unsigned buttons) override;
     std::vector<std::string> Texts() const;
 
@@ -34,7 +34,7 @@ public:
 // Records the commands it is given; fails the commands that contain failWhen (when set) with
 // failMessage.
 class RecordingArchive : public ArchiveLibrary {
-public:
+  public:
     void Prepare() override { ++prepared; }
     int Run(const CString& commandLine, CString& message) override;
 

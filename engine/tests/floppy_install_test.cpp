@@ -31,8 +31,7 @@ struct FloppyUpdate : InstallBench {
 };
 
 // What the user puts in the drive when asked for a disk (by its prompt's number).
-void SwapDisksOnRequest(FloppyUpdate& update,
-                        std::vector<std::vector<std::string>> disksByNumber) {
+void SwapDisksOnRequest(FloppyUpdate& update, std::vector<std::vector<std::string>> disksByNumber) {
     update.prompt.onAsk = [&update, disksByNumber](const AskedMessage& m) {
         for (size_t disk = 1; disk < disksByNumber.size(); ++disk) {
             if (m.text == update.DiskPrompt(static_cast<int>(disk)))

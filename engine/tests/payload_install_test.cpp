@@ -81,7 +81,7 @@ struct MasterCase {
 
 TEST(InstallEntries, MasterFileFlagFollowsTheMaster21Set) {
     const MasterCase cases[] = {
-        {"MASTER21.DAT", true}, {"MASTER21", true},   {"MASTER21X.MST", true},
+        {"MASTER21.DAT", true}, {"MASTER21", true},      {"MASTER21X.MST", true},
         {"MASTER2.DAT", false}, {"MASTER12.DAT", false}, {"XMASTER21.DAT", false},
     };
     for (const MasterCase& c : cases) {

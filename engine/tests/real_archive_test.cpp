@@ -23,8 +23,8 @@ struct RealArchiveRun : ::testing::Test, RunBench {
     // Puts a test archive on the update disk (or anywhere) under the given path.
     void Place(const char* archive, const std::string& path) {
         MakeDirs(path.substr(0, path.find_last_of('\\')));
-        ASSERT_TRUE(CopyFileA((std::string(ENGINE_ARCHIVES) + archive).c_str(), path.c_str(),
-                              FALSE))
+        ASSERT_TRUE(
+            CopyFileA((std::string(ENGINE_ARCHIVES) + archive).c_str(), path.c_str(), FALSE))
             << archive;
     }
     int Run() {
@@ -42,7 +42,8 @@ struct EditionCase {
 
 TEST_F(RealArchiveRun, StartArchiveOfTheEditionAndTheVoiceFiles) {
     const EditionCase cases[] = {
-        {{"[SYSTEM]", "TITLE=製品 Pro", "[DIR]", "WAV=" + voiceFolder}, "vemora1.ini",
+        {{"[SYSTEM]", "TITLE=製品 Pro", "[DIR]", "WAV=" + voiceFolder},
+         "vemora1.ini",
          "edition12\n"},
         {{"[SYSTEM]", "[DIR]", "WAV=" + voiceFolder}, "piroset1.ini", "edition0\n"},
     };
@@ -70,7 +71,8 @@ TEST_F(RealArchiveRun, DamagedArchiveStopsTheRunWithTheLibrarysMessage) {
     WriteLines(target + "vemora1.ini", {"[SYSTEM]", "TITLE=製品"});
     Place("DATA.lzh", updateFolder + "DATA.lzh");
     Place("BROKEN.lzh", updateFolder + "BROKEN.lzh");
-    record.m_entries = {Entry(1, 1, "DATA"), Entry(1, 1, "BROKEN", "b\\"), Entry(1, 1, "DATA", "c\\")};
+    record.m_entries = {Entry(1, 1, "DATA"), Entry(1, 1, "BROKEN", "b\\"),
+                        Entry(1, 1, "DATA", "c\\")};
     EXPECT_EQ(Run(), 1);
     ASSERT_EQ(prompt.asked.size(), 1u);
     EXPECT_NE(prompt.asked[0].text, kMsgSuccess);

@@ -22,10 +22,8 @@ TEST(LocateSettingsFile, FolderFormsAndNames) {
     ASSERT_TRUE(WriteLines(root / "APP\\vemora1.ini", {"[SYSTEM]"}));
     ASSERT_TRUE(WriteLines(root / "APP\\piroset1.ini", {"[SYSTEM]"}));
     const LocateCase cases[] = {
-        {"APP\\", "vemora1.ini", 1, "APP\\"},
-        {"APP", "vemora1.ini", 1, "APP\\"},
-        {"APP", "piroset1.ini", 1, "APP\\"},
-        {"APP\\", "silvok1.ini", 0, nullptr},
+        {"APP\\", "vemora1.ini", 1, "APP\\"},     {"APP", "vemora1.ini", 1, "APP\\"},
+        {"APP", "piroset1.ini", 1, "APP\\"},      {"APP\\", "silvok1.ini", 0, nullptr},
         {"NOWHERE\\", "vemora1.ini", 0, nullptr},
     };
     for (const LocateCase& c : cases) {
@@ -140,7 +138,7 @@ TEST(IdentifySystem, FirstKeywordInKeywordOrderFoundInTheTitle) {
         {"Foo Pro 5", {"Pro", "Bar", "Foo"}, 1},
         {"Foo Pro 5", {"Bar", "Baz", "Foo"}, 3},
         {"Foo Pro 5", {"pro", "Bar", "Baz"}, -1},  // case matters
-        {"Foo Pro 5", {"X", "", "Foo"}, 2},       // an empty keyword matches every title
+        {"Foo Pro 5", {"X", "", "Foo"}, 2},        // an empty keyword matches every title
         {"", {"Pro", "", "Foo"}, 2},
         {"製品ソフト Pro", {"ソフト"}, 1},
         {longTitle, {"Silver", "Gold"}, 2},  // read whole, not only its first 99 bytes

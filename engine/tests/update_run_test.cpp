@@ -77,8 +77,7 @@ TEST_F(UpdateRunFixture, CompleteRunInstallsIntoTheNormalisedFolder) {
     record.m_entries = {Entry(1, 1, "START"), Entry(1, 0, "MASTER21.DAT")};
     record.m_strDigitizer = "1";
     EXPECT_EQ(Run(), 1);
-    EXPECT_EQ(archive.commands,
-              std::vector<std::string>{Command(updateFolder + "START3", target)});
+    EXPECT_EQ(archive.commands, std::vector<std::string>{Command(updateFolder + "START3", target)});
     EXPECT_EQ(record.m_entries[0].strFile, "START3");
     EXPECT_EQ(ReadFileBytes(target + "MASTER21.DAT"), "m");
     EXPECT_EQ(IniValue(target + "vemora1.ini", "SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞMST"), "1");
@@ -98,13 +97,13 @@ TEST_F(UpdateRunFixture, StartArchiveWithoutEditionGoesBack) {
 TEST_F(UpdateRunFixture, FailuresDuringInstallationCloseWithoutSuccess) {
     record.m_entries = {Entry(1, 0, "MISSING.DAT")};
     EXPECT_EQ(Run(), 1);
-    EXPECT_EQ(Messages(),
-              std::vector<std::string>{target + "MISSING.DATの更新に失敗しました。"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{target + "MISSING.DATの更新に失敗しました。"});
 }
 
 TEST_F(UpdateRunFixture, FailingVoiceExtractionIsShownAndTheRunGoesOn) {
     MakeDirs(root / "WAV");
-    WriteLines(target + "vemora1.ini", {"[SYSTEM]", "TITLE=製品 Pro", "[DIR]", "WAV=" + root / "WAV"});
+    WriteLines(target + "vemora1.ini",
+               {"[SYSTEM]", "TITLE=製品 Pro", "[DIR]", "WAV=" + root / "WAV"});
     record.m_strDigitizer = "1";
     archive.failWhen = "wave";
     archive.failMessage = "voice failed";
