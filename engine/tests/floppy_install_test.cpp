@@ -6,6 +6,8 @@
 #include "engine/payload_install.h"
 #include "engine/system_location.h"
 #include "engine/tests/engine_test_support.h"
+#include "engine/update_run.h"
+#include "framework/window.h"
 
 using namespace testing_support;
 using namespace engine_testing;
@@ -123,6 +125,24 @@ TEST(FloppyInstall, UpdateInAFolderOfTheFloppyStillAsksForDisks) {
     std::vector<InstallEntry> entries = {Entry(1, 1, "DATA1"), Entry(2, 1, "DATA2")};
     EXPECT_EQ(update.Install(entries).outcome, InstallOutcome::Completed);
     EXPECT_EQ(update.prompt.Texts(), std::vector<std::string>{update.DiskPrompt(2)});
+}
+
+TEST(FloppyInstall, RunCancelledAtADiskPromptClosesWithoutSuccess) {
+    RunBench bench;
+    WriteLines(bench.target + "vemora1.ini", {"[SYSTEM]", "TITLE=Pro"});
+    bench.record.m_strSettingsFile = "vemora1.ini";
+    bench.record.m_strDigitizer = "1";
+    bench.record.m_entries = {Entry(1, 1, "DATA1"), Entry(2, 1, "DATA2")};
+    ScopedDrive floppy('A', bench.updateFolder, DRIVE_REMOVABLE);
+    ASSERT_TRUE(floppy.ok());
+    RecordingArchive archive;
+    bench.prompt.answers = {IDCANCEL};
+    EXPECT_EQ(RunUpdate(bench.record, "A:", bench.prompt, archive), 1);
+    EXPECT_EQ(WaitCursorDepth(), 0);
+    EXPECT_EQ(bench.prompt.Texts(),
+              (std::vector<std::string>{FormatString(kMsgInsertDisk, 2).str(), kMsgCancelled}));
+    EXPECT_EQ(archive.commands, std::vector<std::string>{Command("A:DATA1", bench.target)});
+    EXPECT_EQ(IniValue(bench.target + "vemora1.ini", "SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞ"), "<none>");
 }
 
 TEST(LocateSettingsFile, BareDriveLetterMeansTheDriveRoot) {
