@@ -17,6 +17,9 @@ CString ProfilePath(const CString& iniPath) {
     return ".\\" + iniPath;
 }
 
+// Far beyond any settings value; only guards the loop against a file that keeps growing.
+constexpr size_t kProfileValueLimit = size_t(1) << 24;
+
 }  // namespace
 
 bool PathExists(const CString& path) { return _access(path, 0) == 0; }
@@ -49,7 +52,7 @@ CString ReadProfileString(const char* section, const char* key, const char* defa
         DWORD n = GetPrivateProfileStringA(section, key, defaultValue, &buffer[0],
                                            static_cast<DWORD>(buffer.size()), path);
         // A value that filled the buffer may have been cut: read again with more room.
-        if (n + 1 < buffer.size()) {
+        if (n + 1 < buffer.size() || buffer.size() >= kProfileValueLimit) {
             buffer.resize(n);
             return CString(std::move(buffer));
         }
