@@ -77,6 +77,20 @@ bool PlanLayout(uint8_t* header, uint64_t fileLength, BitmapFigures& figures) {
     return true;
 }
 
+// A 124-byte header may name a colour profile inside the file or in another file; the stretch
+// call gets neither (the block ends before any profile, and a file name from the update disk
+// is not to be opened), so such an image is drawn as plain sRGB.
+void DropColourProfile(uint8_t* header) {
+    constexpr uint32_t kColourSpaceField = 56, kProfileDataField = 112, kProfileSizeField = 116;
+    constexpr uint32_t kProfileLinked = 0x4C494E4B, kProfileEmbedded = 0x4D424544;
+    constexpr uint32_t kStandardRgb = 0x73524742;
+    const uint32_t colourSpace = ReadU32(header + kColourSpaceField);
+    if (colourSpace != kProfileLinked && colourSpace != kProfileEmbedded) return;
+    WriteU32(header + kColourSpaceField, kStandardRgb);
+    WriteU32(header + kProfileDataField, 0);
+    WriteU32(header + kProfileSizeField, 0);
+}
+
 bool ReadExactly(ByteSource& file, void* destination, uint32_t length) {
     return file.Read(destination, length) == static_cast<int64_t>(length);
 }
@@ -122,6 +136,7 @@ int ReadBitmapFile(ByteSource& file, BitmapBlock& block, BitmapFigures& figures)
 
     BitmapFigures planned;
     if (!PlanLayout(header, file.Length(), planned)) return 0;
+    if (headerSize == 124) DropColourProfile(header);
     if (!block.Allocate(size_t{planned.bitsOffset} + planned.imageSize)) return 0;
     std::memcpy(block.data(), header, headerSize);
 

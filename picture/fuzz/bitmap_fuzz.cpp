@@ -51,6 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(headerSize + TableBytesAsDrawn(info) <= figures.bitsOffset);
     Require(uint64_t{figures.bitsOffset} + BitsAsDrawn(info) <= block.size());
     Require(figures.width == ReadU32(info + 4));
+    // No colour profile for the stretch call to look for outside the block.
+    if (headerSize == 124) {
+        const uint32_t colourSpace = ReadU32(info + 56);
+        Require(colourSpace != 0x4C494E4B && colourSpace != 0x4D424544);
+    }
 
     BitmapPalette palette;
     PaletteFromBlock(block, figures, palette);

@@ -233,6 +233,35 @@ TEST(BitmapLoad, ReadsBitsFromAnOffsetIntoTheHeaders) {
     EXPECT_TRUE(std::equal(loaded.block.data() + 40, loaded.block.data() + 52, bytes.begin() + 2));
 }
 
+// The stretch call must not look for a profile outside the block, nor open a file it names.
+TEST(BitmapLoad, ColourProfilesOfLongHeadersAreDropped) {
+    struct {
+        const char* name;
+        uint32_t colourSpace, expected;
+    } cases[] = {{"embedded", 0x4D424544, 0x73524742},
+                 {"linked", 0x4C494E4B, 0x73524742},
+                 {"Windows colour space", 0x57696E20, 0x57696E20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpFile f = Image(24, 1, 1, 0, 4);
+        f.headerSize = 124;
+        f.headerTail = Sequence(84, 1);
+        for (int i = 0; i < 4; ++i) {
+            f.headerTail[16 + i] = static_cast<uint8_t>(c.colourSpace >> (8 * i));
+            f.headerTail[72 + i] = static_cast<uint8_t>(200 >> (8 * i));  // profile offset
+            f.headerTail[76 + i] = static_cast<uint8_t>(i == 1 ? 1 : 0);  // profile size 256
+        }
+        Loaded loaded;
+        Load(BuildBmp(f), loaded);
+        ASSERT_EQ(loaded.result, 1);
+        const uint8_t* header = loaded.block.data();
+        EXPECT_EQ(ReadU32(header + 56), c.expected);
+        const bool dropped = c.expected != c.colourSpace;
+        EXPECT_EQ(ReadU32(header + 112), dropped ? 0u : 200u);
+        EXPECT_EQ(ReadU32(header + 116), dropped ? 0u : 256u);
+    }
+}
+
 TEST(BitmapLoad, ColourTableCutShortIsNoFailureByItself) {
     BmpFile f = Image(8, 0, 1, 0, 0);
     f.table = Sequence(10, 1);

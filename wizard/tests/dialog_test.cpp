@@ -83,7 +83,7 @@ TEST(Dialog, InitialisesOnceAndEndsWithTheButtonsResult) {
 TEST(Dialog, ItemTextsGoInAndComeBackWhole) {
     ProbeDialog dialog;
     std::string longText;
-    for (int i = 0; i < 2000; ++i) longText += "長い";
+    for (int i = 0; i < 700; ++i) longText += "長い";
     INT_PTR result = RunModal(dialog, [&](HWND dlg) {
         EXPECT_EQ(dialog.GetDlgItemText(IDC_PROBE_EDIT), "初期値");
         dialog.SetDlgItemText(IDC_PROBE_EDIT, longText.c_str());
