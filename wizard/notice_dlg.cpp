@@ -5,13 +5,16 @@
 #include "res/resource.h"
 #include "wizard/dialog_picture.h"
 
+namespace {
+
+// True when the flag's leading number, as atoi reads it, is not 0. strtol reads the same and
+// stays defined for numbers too large for an int.
+bool IsMasterAdjustUpdate(const char* flag) { return std::strtol(flag, nullptr, 10) != 0; }
+
+}  // namespace
+
 CNoticeDlg::CNoticeDlg(const CString& programDirectory)
     : CDialog(IDD_NOTICE), m_strProgramDirectory(programDirectory) {}
-
-bool IsMasterAdjustUpdate(const char* flag) {
-    // strtol reads what atoi reads, and stays defined for numbers too large for an int.
-    return std::strtol(flag, nullptr, 10) != 0;
-}
 
 BOOL CNoticeDlg::OnInitDialog() {
     CDialog::OnInitDialog();

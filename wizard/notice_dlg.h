@@ -21,6 +21,3 @@ protected:
 private:
     CString m_strProgramDirectory;
 };
-
-// True when the master-adjust flag's leading number (as atoi reads it) is not 0.
-bool IsMasterAdjustUpdate(const char* flag);
