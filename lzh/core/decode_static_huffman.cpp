@@ -14,6 +14,8 @@ const int kMainCountBits = 9;
 const int kLengthSymbols = 19;
 const int kLengthCountBits = 5;
 const int kMinMatch = 3;
+const int kMainTableBits = 12;
+const int kSmallTableBits = 8;
 
 class StaticHuffmanDecoder {
 public:
@@ -22,14 +24,15 @@ public:
           m_dictionaryBits(dictionaryBits),
           m_distanceSymbols(dictionaryBits <= 13 ? 14 : dictionaryBits + 1),
           m_distanceCountBits(dictionaryBits <= 13 ? 4 : 5),
-          m_main(kMainSymbols, 12),
-          m_lengths(kLengthSymbols, 8),
-          m_distances(17, 8) {}
+          m_main(kMainSymbols, kMainTableBits),
+          m_lengths(kLengthSymbols, kSmallTableBits),
+          m_distances(17, kSmallTableBits) {}
 
     Status Run(OutputWindow& window);
 
 private:
     bool ReadBitLengths(HuffmanTable& table, int symbols, int countBits, int zeroRunAfter);
+    void BuildPairs();
     bool ReadMainLengths();
     bool ReadBlockHeader();
 
@@ -40,7 +43,31 @@ private:
     HuffmanTable m_main;
     HuffmanTable m_lengths;
     HuffmanTable m_distances;
+    // The main table's first level, where two literals whose codes fit together in its bits
+    // are one entry: most of a text's bytes are decoded two at a time.
+    uint32_t m_pairs[1 << kMainTableBits];
 };
+
+const uint32_t kPair = 1u << 29;
+
+void StaticHuffmanDecoder::BuildPairs() {
+    const uint32_t* main = m_main.Entries();
+    for (uint32_t i = 0; i < (1u << kMainTableBits); ++i) {
+        uint32_t first = main[i];
+        m_pairs[i] = first;
+        if (first >> 30) continue;  // a second-level table or an unused code
+        uint32_t firstLength = (first >> 16) & 0x1F;
+        if ((first & 0xFFFF) >= 256 || firstLength == 0 || firstLength >= kMainTableBits) continue;
+        uint32_t second = main[(i << firstLength) & ((1u << kMainTableBits) - 1)];
+        if (second >> 30) continue;
+        uint32_t secondLength = (second >> 16) & 0x1F;
+        if ((second & 0xFFFF) >= 256 || secondLength == 0 ||
+            firstLength + secondLength > kMainTableBits)
+            continue;
+        m_pairs[i] = kPair | ((firstLength + secondLength) << 16) | ((second & 0xFF) << 8) |
+                     (first & 0xFF);
+    }
+}
 
 // The code lengths of the length table and of the distance table: 3 bits each, 7 followed by a
 // run of 1 bits for longer ones; after the third length of the length table, a 2-bit count of
@@ -111,8 +138,11 @@ bool StaticHuffmanDecoder::ReadMainLengths() {
 }
 
 bool StaticHuffmanDecoder::ReadBlockHeader() {
-    return ReadBitLengths(m_lengths, kLengthSymbols, kLengthCountBits, 3) && ReadMainLengths() &&
-           ReadBitLengths(m_distances, m_distanceSymbols, m_distanceCountBits, -1);
+    if (!ReadBitLengths(m_lengths, kLengthSymbols, kLengthCountBits, 3) || !ReadMainLengths() ||
+        !ReadBitLengths(m_distances, m_distanceSymbols, m_distanceCountBits, -1))
+        return false;
+    BuildPairs();
+    return true;
 }
 
 Status StaticHuffmanDecoder::Run(OutputWindow& window) {
@@ -131,23 +161,42 @@ Status StaticHuffmanDecoder::Run(OutputWindow& window) {
                     return s == Status::Ok ? Status::CorruptData : s;
                 }
             }
-            --blockLeft;
-            m_in.Refill();
-            int c = m_main.Decode(m_in);
-            if (c < 256) {
-                if (c < 0) return Status::CorruptData;
-                *out++ = static_cast<uint8_t>(c);
-                continue;
+            // The block's codes, with the bit stream and tables in locals.
+            LocalBits bits(m_in);
+            const uint32_t* mainTable = m_main.Entries();
+            const uint32_t* distanceTable = m_distances.Entries();
+            while (blockLeft > 0 && out < limit) {
+                bits.Refill();
+                uint32_t pair = m_pairs[bits.Peek(kMainTableBits)];
+                if ((pair & kPair) && blockLeft >= 2) {
+                    // The second byte may land one past the limit: inside the slack, and
+                    // dropped by the window at the member's end.
+                    out[0] = static_cast<uint8_t>(pair);
+                    out[1] = static_cast<uint8_t>(pair >> 8);
+                    out += 2;
+                    blockLeft -= 2;
+                    bits.Skip(static_cast<int>((pair >> 16) & 0x1F));
+                    continue;
+                }
+                --blockLeft;
+                int c = HuffmanTable::DecodeWith(mainTable, kMainTableBits, bits);
+                if (c < 256) {
+                    if (c < 0) return Status::CorruptData;
+                    *out++ = static_cast<uint8_t>(c);
+                    continue;
+                }
+                size_t len = static_cast<size_t>(c - 256 + kMinMatch);
+                int p = HuffmanTable::DecodeWith(distanceTable, kSmallTableBits, bits);
+                if (p < 0) return Status::CorruptData;
+                size_t dist = p;
+                if (p > 1) {
+                    dist = (size_t{1} << (p - 1)) + bits.Peek(p - 1);
+                    bits.Skip(p - 1);
+                }
+                if (clip && len > static_cast<size_t>(limit - out))
+                    len = static_cast<size_t>(limit - out);
+                out = OutputWindow::CopyMatch(out, dist + 1, len);
             }
-            size_t len = static_cast<size_t>(c - 256 + kMinMatch);
-            int p = m_distances.Decode(m_in);
-            if (p < 0) return Status::CorruptData;
-            size_t dist = p <= 1 ? static_cast<size_t>(p)
-                                 : (size_t{1} << (p - 1)) + m_in.Peek(p - 1);
-            if (p > 1) m_in.Skip(p - 1);
-            if (clip && len > static_cast<size_t>(limit - out))
-                len = static_cast<size_t>(limit - out);
-            out = OutputWindow::CopyMatch(out, dist + 1, len);
         }
         if (!window.Advance(out)) return Status::WriteError;
         if (m_in.InputStatus() != Status::Ok) return m_in.InputStatus();

@@ -18,10 +18,18 @@ public:
     // Every code decodes to one symbol without reading any bit.
     void SetSingle(int symbol);
     // The next symbol, or -1 for a code no symbol has. The caller has refilled the input.
-    int Decode(MemberInput& in) const {
-        uint32_t e = m_entries[in.Peek(m_tableBits)];
+    template <typename Bits>
+    int Decode(Bits& in) const {
+        return DecodeWith(m_entries.data(), m_tableBits, in);
+    }
+    const uint32_t* Entries() const { return m_entries.data(); }
+    int TableBits() const { return m_tableBits; }
+
+    template <typename Bits>
+    static int DecodeWith(const uint32_t* entries, int tableBits, Bits& in) {
+        uint32_t e = entries[in.Peek(tableBits)];
         if (e & kSubtable)
-            e = m_entries[(e & 0xFFFF) + (in.Peek(16) & ((1u << (16 - m_tableBits)) - 1))];
+            e = entries[(e & 0xFFFF) + (in.Peek(16) & ((1u << (16 - tableBits)) - 1))];
         if (e & kInvalid) return -1;
         in.Skip(static_cast<int>((e >> 16) & 0x1F));
         return static_cast<int>(e & 0xFFFF);

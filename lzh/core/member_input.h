@@ -64,7 +64,6 @@ public:
     // Copies stored data straight to the caller: up to size bytes, 0 at the end of the member.
     size_t ReadRaw(uint8_t* out, size_t size);
 
-private:
     static uint64_t LoadBigEndian64(const uint8_t* p) {
         uint64_t v;
         std::memcpy(&v, p, 8);
@@ -74,6 +73,8 @@ private:
 #error "a big-endian load is needed"
 #endif
     }
+private:
+    friend class LocalBits;
     void RefillSlow();
     bool FillBuffer();
 
@@ -89,6 +90,56 @@ private:
     bool m_overrun = false;
     bool m_readError = false;
     bool m_shortSource = false;
+};
+
+// The bit stream of a MemberInput held in local variables for a decoder's inner loop, where the
+// compiler can keep it in registers (every byte the decoder writes could otherwise alias the
+// input's fields). Written back by Store and when destroyed.
+class LocalBits {
+public:
+    explicit LocalBits(MemberInput& in) : m_in(in) { Load(); }
+    ~LocalBits() { Store(); }
+    LocalBits(const LocalBits&) = delete;
+    LocalBits& operator=(const LocalBits&) = delete;
+
+    void Refill() {
+        if (m_end - m_pos >= 8) {
+            uint64_t v = MemberInput::LoadBigEndian64(m_buffer + m_pos);
+            m_bits |= v >> m_count;
+            m_pos += (63 - m_count) >> 3;
+            m_count |= 56;
+            return;
+        }
+        if (m_count >= 56) return;
+        Store();
+        m_in.RefillSlow();
+        Load();
+    }
+    uint32_t Peek(int n) const { return static_cast<uint32_t>(m_bits >> (64 - n)); }
+    void Skip(int n) {
+        m_bits <<= n;
+        m_count -= n;
+    }
+    void Store() {
+        m_in.m_bits = m_bits;
+        m_in.m_count = m_count;
+        m_in.m_pos = m_pos;
+    }
+    void Load() {
+        m_bits = m_in.m_bits;
+        m_count = m_in.m_count;
+        m_pos = m_in.m_pos;
+        m_end = m_in.m_end;
+        m_buffer = m_in.m_buffer;
+    }
+
+private:
+    MemberInput& m_in;
+    uint64_t m_bits;
+    int m_count;
+    size_t m_pos;
+    size_t m_end;
+    const uint8_t* m_buffer;
 };
 
 }  // namespace lzh

@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Extraction speed of the native mendor-lzh against bsdtar (libarchive), 7-Zip and cp.
+
+Builds 64 MiB of mixed input (files of /usr/share/doc and /usr/bin, half each, in one folder
+with unique names so that every tool writes the same files), archives it with jlha as lh5, lh6
+and lh7, and extracts each archive into tmpfs with every tool, median of 9 runs.
+
+    lzh/bench/extract_bench.py [--size-mib 64] [--runs 9] [--work /dev/shm/lzh-bench]
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def build_tool():
+    build = os.path.join(ROOT, "build-bench-lzh")
+    subprocess.run(["cmake", "-S", ROOT, "-B", build, "-DCMAKE_BUILD_TYPE=Release",
+                    "-DMENDOR_SUBSYSTEMS=framework;lzh"], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", build, "-j2", "--target", "mendor-lzh"], check=True,
+                   stdout=subprocess.DEVNULL)
+    return os.path.join(build, "lzh", "mendor-lzh")
+
+
+def gather_input(folder, size):
+    os.makedirs(folder)
+    total = 0
+    index = 0
+    for source, share in (("/usr/share/doc", size // 2), ("/usr/bin", size)):
+        for dirpath, dirnames, filenames in os.walk(source):
+            dirnames.sort()
+            for name in sorted(filenames):
+                path = os.path.join(dirpath, name)
+                if os.path.islink(path) or not os.path.isfile(path):
+                    continue
+                length = os.path.getsize(path)
+                if length == 0 or total + length > share:
+                    continue
+                index += 1
+                shutil.copyfile(path, os.path.join(folder, "%05d_%s" % (index, name[:40])))
+                total += length
+    return total, index
+
+
+def timed(command, out):
+    if os.path.exists(out):
+        shutil.rmtree(out)
+    os.makedirs(out)
+    start = time.perf_counter()
+    subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return time.perf_counter() - start
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--size-mib", type=int, default=64)
+    parser.add_argument("--runs", type=int, default=9)
+    parser.add_argument("--work", default="/dev/shm/lzh-bench")
+    args = parser.parse_args()
+
+    tool = build_tool()
+    work = args.work
+    if os.path.exists(work):
+        shutil.rmtree(work)
+    input_folder = os.path.join(work, "input")
+    total, count = gather_input(input_folder, args.size_mib << 20)
+    print("input: %d files, %.1f MiB" % (count, total / 1048576.0))
+    names = sorted(os.listdir(input_folder))
+    out = os.path.join(work, "out")
+
+    cp_times = [timed(["cp", "-r", input_folder + "/.", out], out) for _ in range(args.runs)]
+    cp = statistics.median(cp_times)
+    print("cp: %.3f s (%.0f MB/s)" % (cp, total / cp / 1e6))
+    print("%-5s %9s %9s %9s %14s %14s" % ("", "ours", "bsdtar", "7z", "bsdtar/ours", "7z/ours"))
+    for method in ("5", "6", "7"):
+        archive = os.path.join(work, "lh%s.lzh" % method)
+        subprocess.run(["jlha", "co" + method, archive] + names, cwd=input_folder, check=True,
+                       stdout=subprocess.DEVNULL)
+        commands = {
+            "ours": [tool, "e", archive, out],
+            "bsdtar": ["bsdtar", "-xf", archive, "-C", out],
+            "7z": ["7z", "x", "-y", "-o" + out, archive],
+        }
+        medians = {}
+        for name, command in commands.items():
+            runs = [timed(command, out) for _ in range(args.runs)]
+            medians[name] = statistics.median(runs)
+        # Every tool must have written the same files.
+        timed(commands["ours"], out)
+        if sorted(os.listdir(out)) != names:
+            sys.exit("mendor-lzh did not extract every file of lh%s" % method)
+        print("lh%s   %8.3fs %8.3fs %8.3fs %13.2fx %13.2fx   (ours %.0f MB/s)" % (
+            method, medians["ours"], medians["bsdtar"], medians["7z"],
+            medians["bsdtar"] / medians["ours"], medians["7z"] / medians["ours"],
+            total / medians["ours"] / 1e6))
+    shutil.rmtree(work)
+
+
+if __name__ == "__main__":
+    main()
