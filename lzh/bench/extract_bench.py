@@ -9,6 +9,7 @@ and lh7, and extracts each archive into tmpfs with every tool, median of 9 runs.
 """
 import argparse
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -48,12 +49,27 @@ def gather_input(folder, size):
 
 
 def timed(command, out):
+    """Wall-clock seconds of one run into an empty folder; CPU seconds (user + system) in
+    CPU_TIMES, which a shared machine disturbs less."""
     if os.path.exists(out):
         shutil.rmtree(out)
     os.makedirs(out)
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
     subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return time.perf_counter() - start
+    elapsed = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    CPU_TIMES.append(after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime)
+    return elapsed
+
+
+CPU_TIMES = []
+
+
+def median_of(command, out, runs):
+    del CPU_TIMES[:]
+    wall = statistics.median(timed(command, out) for _ in range(runs))
+    return wall, statistics.median(CPU_TIMES)
 
 
 def main():
@@ -73,10 +89,12 @@ def main():
     names = sorted(os.listdir(input_folder))
     out = os.path.join(work, "out")
 
-    cp_times = [timed(["cp", "-r", input_folder + "/.", out], out) for _ in range(args.runs)]
-    cp = statistics.median(cp_times)
-    print("cp: %.3f s (%.0f MB/s)" % (cp, total / cp / 1e6))
-    print("%-5s %9s %9s %9s %14s %14s" % ("", "ours", "bsdtar", "7z", "bsdtar/ours", "7z/ours"))
+    cp, cp_cpu = median_of(["cp", "-r", input_folder + "/.", out], out, args.runs)
+    print("cp: %.3f s wall, %.3f s CPU (%.0f MB/s)" % (cp, cp_cpu, total / cp / 1e6))
+    print("median of %d runs; wall-clock seconds, CPU (user + system) seconds in brackets" %
+          args.runs)
+    print("%-5s %17s %17s %17s %13s %13s" % ("", "ours", "bsdtar", "7z", "bsdtar/ours",
+                                              "7z/ours"))
     for method in ("5", "6", "7"):
         archive = os.path.join(work, "lh%s.lzh" % method)
         subprocess.run(["jlha", "co" + method, archive] + names, cwd=input_folder, check=True,
@@ -87,17 +105,18 @@ def main():
             "7z": ["7z", "x", "-y", "-o" + out, archive],
         }
         medians = {}
+        cpu = {}
         for name, command in commands.items():
-            runs = [timed(command, out) for _ in range(args.runs)]
-            medians[name] = statistics.median(runs)
+            medians[name], cpu[name] = median_of(command, out, args.runs)
         # Every tool must have written the same files.
         timed(commands["ours"], out)
         if sorted(os.listdir(out)) != names:
             sys.exit("mendor-lzh did not extract every file of lh%s" % method)
-        print("lh%s   %8.3fs %8.3fs %8.3fs %13.2fx %13.2fx   (ours %.0f MB/s)" % (
-            method, medians["ours"], medians["bsdtar"], medians["7z"],
-            medians["bsdtar"] / medians["ours"], medians["7z"] / medians["ours"],
-            total / medians["ours"] / 1e6))
+        print("lh%s   %6.3fs (%.3fs) %6.3fs (%.3fs) %6.3fs (%.3fs) %5.2fx (%.2fx) %5.2fx (%.2fx)"
+              % (method, medians["ours"], cpu["ours"], medians["bsdtar"], cpu["bsdtar"],
+                 medians["7z"], cpu["7z"], medians["bsdtar"] / medians["ours"],
+                 cpu["bsdtar"] / cpu["ours"], medians["7z"] / medians["ours"],
+                 cpu["7z"] / cpu["ours"]))
     shutil.rmtree(work)
 
 

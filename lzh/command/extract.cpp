@@ -1,6 +1,7 @@
 #include "lzh/command/extract.h"
 
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "lzh/command/file_ops.h"
@@ -59,6 +60,7 @@ private:
     std::string m_archive;
     std::string m_prefix;
     std::vector<PlannedFile> m_files;
+    std::map<std::string, size_t> m_byName;  // index in m_files by FileNameKey
 };
 
 bool Extraction::Decode(lzh::ByteSource& source, std::string& message) {
@@ -113,13 +115,14 @@ bool Extraction::DecodeMember(lzh::ArchiveReader& reader, const lzh::MemberHeade
         return false;
     }
     // A later member of the same name wins, as it would when extracting one after the other.
-    for (PlannedFile& earlier : m_files) {
-        if (SameFileName(earlier.target, planned.target)) {
-            RemoveFile(earlier.temporary);
-            earlier = planned;
-            return true;
-        }
+    auto known = m_byName.find(FileNameKey(planned.target));
+    if (known != m_byName.end()) {
+        PlannedFile& earlier = m_files[known->second];
+        RemoveFile(earlier.temporary);
+        earlier = planned;
+        return true;
     }
+    m_byName[FileNameKey(planned.target)] = m_files.size();
     m_files.push_back(planned);
     return true;
 }

@@ -42,8 +42,9 @@ bool RenameFile(const std::string& from, const std::string& to);
 bool LocalFileName(const lzh::MemberHeader& header, std::string& name);
 // A name for messages and listings, in code page 932.
 std::string DisplayPath(const lzh::MemberHeader& header);
-// Whether two local file names name the same file (Windows ignores case).
-bool SameFileName(const std::string& a, const std::string& b);
+// Equal for two local file names that name the same file (Windows ignores the case of ASCII
+// letters; double-byte characters are compared as they are).
+std::string FileNameKey(const std::string& name);
 // "\" on Windows, "/" natively; a folder named without a trailing one gets it.
 std::string FolderPrefix(const std::string& folder);
 // The local time of a member as "YYYY-MM-DD hh:mm:ss".

@@ -172,7 +172,7 @@ std::string DisplayPath(const lzh::MemberHeader& header) {
     return header.path;
 }
 
-bool SameFileName(const std::string& a, const std::string& b) { return a == b; }
+std::string FileNameKey(const std::string& name) { return name; }
 
 std::string FolderPrefix(const std::string& folder) {
     if (!folder.empty() && folder.back() == '/') return folder;

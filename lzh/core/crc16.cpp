@@ -3,9 +3,10 @@
 namespace lzh {
 namespace {
 
-// Eight tables: the CRC of 8 bytes is folded at once, which keeps checking as fast as decoding.
+// Sixteen tables: the CRC of 16 bytes is folded at once, which keeps checking far faster than
+// decoding.
 struct Crc16Tables {
-    uint16_t t[8][256];
+    uint16_t t[16][256];
     Crc16Tables() {
         for (unsigned i = 0; i < 256; ++i) {
             unsigned c = i;
@@ -13,7 +14,7 @@ struct Crc16Tables {
             t[0][i] = static_cast<uint16_t>(c);
         }
         for (unsigned i = 0; i < 256; ++i)
-            for (int k = 1; k < 8; ++k)
+            for (int k = 1; k < 16; ++k)
                 t[k][i] = static_cast<uint16_t>((t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF]);
     }
 };
@@ -28,12 +29,13 @@ const Crc16Tables& Tables() {
 uint16_t UpdateCrc16(uint16_t crc, const uint8_t* p, size_t size) {
     const auto& t = Tables().t;
     unsigned c = crc;
-    while (size >= 8) {
+    while (size >= 16) {
         c ^= p[0] | (p[1] << 8);
-        c = t[7][c & 0xFF] ^ t[6][c >> 8] ^ t[5][p[2]] ^ t[4][p[3]] ^ t[3][p[4]] ^ t[2][p[5]] ^
-            t[1][p[6]] ^ t[0][p[7]];
-        p += 8;
-        size -= 8;
+        c = t[15][c & 0xFF] ^ t[14][c >> 8] ^ t[13][p[2]] ^ t[12][p[3]] ^ t[11][p[4]] ^
+            t[10][p[5]] ^ t[9][p[6]] ^ t[8][p[7]] ^ t[7][p[8]] ^ t[6][p[9]] ^ t[5][p[10]] ^
+            t[4][p[11]] ^ t[3][p[12]] ^ t[2][p[13]] ^ t[1][p[14]] ^ t[0][p[15]];
+        p += 16;
+        size -= 16;
     }
     while (size--) c = (c >> 8) ^ t[0][(c ^ *p++) & 0xFF];
     return static_cast<uint16_t>(c);

@@ -167,19 +167,22 @@ Status StaticHuffmanDecoder::Run(OutputWindow& window) {
             const uint32_t* distanceTable = m_distances.Entries();
             while (blockLeft > 0 && out < limit) {
                 bits.Refill();
-                uint32_t pair = m_pairs[bits.Peek(kMainTableBits)];
-                if ((pair & kPair) && blockLeft >= 2) {
-                    // The second byte may land one past the limit: inside the slack, and
-                    // dropped by the window at the member's end.
-                    out[0] = static_cast<uint8_t>(pair);
-                    out[1] = static_cast<uint8_t>(pair >> 8);
-                    out += 2;
-                    blockLeft -= 2;
-                    bits.Skip(static_cast<int>((pair >> 16) & 0x1F));
-                    continue;
+                uint32_t e = m_pairs[bits.Peek(kMainTableBits)];
+                if (e & kPair) {
+                    if (blockLeft >= 2) {
+                        // The second byte may land one past the limit: inside the slack, and
+                        // dropped by the window at the member's end.
+                        out[0] = static_cast<uint8_t>(e);
+                        out[1] = static_cast<uint8_t>(e >> 8);
+                        out += 2;
+                        blockLeft -= 2;
+                        bits.Skip(static_cast<int>((e >> 16) & 0x1F));
+                        continue;
+                    }
+                    e = mainTable[bits.Peek(kMainTableBits)];
                 }
                 --blockLeft;
-                int c = HuffmanTable::DecodeWith(mainTable, kMainTableBits, bits);
+                int c = HuffmanTable::Resolve(mainTable, kMainTableBits, e, bits);
                 if (c < 256) {
                     if (c < 0) return Status::CorruptData;
                     *out++ = static_cast<uint8_t>(c);

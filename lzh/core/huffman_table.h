@@ -27,7 +27,11 @@ public:
 
     template <typename Bits>
     static int DecodeWith(const uint32_t* entries, int tableBits, Bits& in) {
-        uint32_t e = entries[in.Peek(tableBits)];
+        return Resolve(entries, tableBits, entries[in.Peek(tableBits)], in);
+    }
+    // Finishes decoding from the first-level entry e already looked up.
+    template <typename Bits>
+    static int Resolve(const uint32_t* entries, int tableBits, uint32_t e, Bits& in) {
         if (e & kSubtable)
             e = entries[(e & 0xFFFF) + (in.Peek(16) & ((1u << (16 - tableBits)) - 1))];
         if (e & kInvalid) return -1;
@@ -35,9 +39,10 @@ public:
         return static_cast<int>(e & 0xFFFF);
     }
 
-private:
     static constexpr uint32_t kSubtable = 1u << 31;
     static constexpr uint32_t kInvalid = 1u << 30;
+
+private:
     int m_maxSymbols;
     int m_tableBits;
     std::vector<uint32_t> m_entries;
