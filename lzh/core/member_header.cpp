@@ -252,7 +252,16 @@ Status ReadMemberHeader(ByteSource& source, MemberHeader& header) {
     std::vector<uint8_t> h(1);
     long got = source.Read(h.data(), 1);
     if (got < 0) return Status::ReadError;
-    if (got == 0 || h[0] == 0) return Status::End;
+    if (got == 0) return Status::End;
+    if (h[0] == 0) {
+        // The end-of-archive byte. A zero where a level 0 or 1 header's size belongs looks the
+        // same, but a method name follows it: that is a damaged header, not the end.
+        uint8_t next[6];
+        got = source.Read(next, sizeof next);
+        if (got == static_cast<long>(sizeof next) && MethodLooksValid(next + 1))
+            return Status::BadHeader;
+        return Status::End;
+    }
     h.resize(22);
     Status s = ReadExactly(source, h.data() + 1, 21);
     if (s != Status::Ok) return s;
