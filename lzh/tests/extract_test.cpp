@@ -125,6 +125,24 @@ TEST(Extract, FoldersAreSkippedAndStoredPathsDropped) {
     EXPECT_EQ(files["FILE.TXT"], "later member of the same name");
 }
 
+TEST(Extract, NamesDifferingInCaseAreOneFileOnWindowsOnly) {
+    lzh_testing::TempFolder temp;
+    ASSERT_TRUE(lzh_testing::WriteFile(
+        temp.path() + "A.lzh", MakeArchive({MakeEncodedMember("-lh0-", 0, "Read.Me", "first"),
+                                            MakeEncodedMember("-lh0-", 1, "READ.ME", "second")})));
+    std::string destination = temp.path() + "out";
+    ASSERT_TRUE(lzh_testing::MakeFolder(destination));
+    Result r = Extract(temp.path() + "A", destination);
+    EXPECT_EQ(r.code, 0) << r.message;
+    std::map<std::string, std::string> files = Snapshot(destination + lzh_testing::kSeparator);
+#ifdef _WIN32
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files.begin()->second, "second");
+#else
+    EXPECT_EQ(files.size(), 2u);
+#endif
+}
+
 // Archives that must not change anything: the message says why.
 struct Failure {
     const char* what;
