@@ -14,7 +14,7 @@ const int kMainCountBits = 9;
 const int kLengthSymbols = 19;
 const int kLengthCountBits = 5;
 const int kMinMatch = 3;
-const int kMainTableBits = 12;
+const int kMainTableBits = 11;
 const int kSmallTableBits = 8;
 
 class StaticHuffmanDecoder {
@@ -32,7 +32,6 @@ public:
 
 private:
     bool ReadBitLengths(HuffmanTable& table, int symbols, int countBits, int zeroRunAfter);
-    void BuildPairs();
     bool ReadMainLengths();
     bool ReadBlockHeader();
 
@@ -43,31 +42,7 @@ private:
     HuffmanTable m_main;
     HuffmanTable m_lengths;
     HuffmanTable m_distances;
-    // The main table's first level, where two literals whose codes fit together in its bits
-    // are one entry: most of a text's bytes are decoded two at a time.
-    uint32_t m_pairs[1 << kMainTableBits];
 };
-
-const uint32_t kPair = 1u << 29;
-
-void StaticHuffmanDecoder::BuildPairs() {
-    const uint32_t* main = m_main.Entries();
-    for (uint32_t i = 0; i < (1u << kMainTableBits); ++i) {
-        uint32_t first = main[i];
-        m_pairs[i] = first;
-        if (first >> 30) continue;  // a second-level table or an unused code
-        uint32_t firstLength = (first >> 16) & 0x1F;
-        if ((first & 0xFFFF) >= 256 || firstLength == 0 || firstLength >= kMainTableBits) continue;
-        uint32_t second = main[(i << firstLength) & ((1u << kMainTableBits) - 1)];
-        if (second >> 30) continue;
-        uint32_t secondLength = (second >> 16) & 0x1F;
-        if ((second & 0xFFFF) >= 256 || secondLength == 0 ||
-            firstLength + secondLength > kMainTableBits)
-            continue;
-        m_pairs[i] = kPair | ((firstLength + secondLength) << 16) | ((second & 0xFF) << 8) |
-                     (first & 0xFF);
-    }
-}
 
 // The code lengths of the length table and of the distance table: 3 bits each, 7 followed by a
 // run of 1 bits for longer ones; after the third length of the length table, a 2-bit count of
@@ -138,11 +113,8 @@ bool StaticHuffmanDecoder::ReadMainLengths() {
 }
 
 bool StaticHuffmanDecoder::ReadBlockHeader() {
-    if (!ReadBitLengths(m_lengths, kLengthSymbols, kLengthCountBits, 3) || !ReadMainLengths() ||
-        !ReadBitLengths(m_distances, m_distanceSymbols, m_distanceCountBits, -1))
-        return false;
-    BuildPairs();
-    return true;
+    return ReadBitLengths(m_lengths, kLengthSymbols, kLengthCountBits, 3) && ReadMainLengths() &&
+           ReadBitLengths(m_distances, m_distanceSymbols, m_distanceCountBits, -1);
 }
 
 Status StaticHuffmanDecoder::Run(OutputWindow& window) {
@@ -167,22 +139,8 @@ Status StaticHuffmanDecoder::Run(OutputWindow& window) {
             const uint32_t* distanceTable = m_distances.Entries();
             while (blockLeft > 0 && out < limit) {
                 bits.Refill();
-                uint32_t e = m_pairs[bits.Peek(kMainTableBits)];
-                if (e & kPair) {
-                    if (blockLeft >= 2) {
-                        // The second byte may land one past the limit: inside the slack, and
-                        // dropped by the window at the member's end.
-                        out[0] = static_cast<uint8_t>(e);
-                        out[1] = static_cast<uint8_t>(e >> 8);
-                        out += 2;
-                        blockLeft -= 2;
-                        bits.Skip(static_cast<int>((e >> 16) & 0x1F));
-                        continue;
-                    }
-                    e = mainTable[bits.Peek(kMainTableBits)];
-                }
                 --blockLeft;
-                int c = HuffmanTable::Resolve(mainTable, kMainTableBits, e, bits);
+                int c = HuffmanTable::DecodeWith(mainTable, kMainTableBits, bits);
                 if (c < 256) {
                     if (c < 0) return Status::CorruptData;
                     *out++ = static_cast<uint8_t>(c);

@@ -1,5 +1,7 @@
 #include "lzh/core/huffman_table.h"
 
+#include <cstring>
+
 namespace lzh {
 
 HuffmanTable::HuffmanTable(int maxSymbols, int tableBits)
@@ -31,7 +33,19 @@ bool HuffmanTable::Build(const uint8_t* lengths, int count) {
     }
     const int tb = m_tableBits;
     const int subBits = 16 - tb;
-    m_entries.assign(size_t{1} << tb, kInvalid);
+    if (nextCode[16] + countOfLength[16] == (1u << 16)) {
+        // A complete code writes every first-level entry; only the marks of second-level tables
+        // left from the previous block must go before they are looked at.
+        m_entries.resize(size_t{1} << tb);
+        uint32_t firstCode[17];
+        std::memcpy(firstCode, nextCode, sizeof firstCode);
+        for (int sym = 0; sym < count; ++sym) {
+            int len = lengths[sym];
+            if (len > tb) m_entries[firstCode[len]++ >> (len - tb)] = kInvalid;
+        }
+    } else {
+        m_entries.assign(size_t{1} << tb, kInvalid);
+    }
     for (int sym = 0; sym < count; ++sym) {
         int len = lengths[sym];
         if (len == 0) continue;
