@@ -192,7 +192,9 @@ bool ExtractArchive(const std::string& archive, const std::string& folder, std::
         return false;
     }
     Extraction extraction(archive, folder);
-    return extraction.Decode(*input, message) && extraction.Commit(message);
+    if (!extraction.Decode(*input, message)) return false;
+    input.reset();  // closed before files are moved: the archive may be one of them
+    return extraction.Commit(message);
 }
 
 }  // namespace lzh_command

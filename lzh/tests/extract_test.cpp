@@ -101,6 +101,15 @@ TEST(Extract, ReadOnlyExistingFileIsReplaced) {
     EXPECT_EQ(Snapshot(temp.path()).size(), 3u);  // the archive and two members, nothing else
 }
 
+TEST(Extract, ArchiveMayReplaceItself) {
+    lzh_testing::TempFolder temp;
+    std::string inner = MakeArchive({MakeEncodedMember("-lh0-", 0, "SELF.lzh", "new version")});
+    ASSERT_TRUE(lzh_testing::WriteFile(temp.path() + "SELF.lzh", inner));
+    Result r = Extract(temp.path() + "SELF", temp.path());
+    EXPECT_EQ(r.code, 0) << r.message;
+    EXPECT_EQ(lzh_testing::ReadAll(temp.path() + "SELF.lzh", nullptr), "new version");
+}
+
 TEST(Extract, FoldersAreSkippedAndStoredPathsDropped) {
     lzh_testing::MemberSpec folder;
     folder.method = "-lhd-";
