@@ -117,6 +117,29 @@ TEST(EncodedArchives, EveryMethodAndLevelRoundTrips) {
     }
 }
 
+TEST(EncodedArchives, StaticHuffmanMembersAtEveryLevel) {
+    // jlha's lh4 to lh7 data, taken from level 0 members and given headers of levels 1 to 3.
+    for (const char* fixture : {"lh4_level0.lzh", "lh5_level0.lzh", "lh6_level0.lzh", "lh7_level0.lzh"}) {
+        std::string a = Fixture(fixture);
+        std::vector<DecodedMember> original;
+        ASSERT_EQ(DecodeAll(a, original), Status::End) << fixture;
+        size_t headerSize = static_cast<uint8_t>(a[0]) + 2u;
+        for (int level = 1; level <= 3; ++level) {
+            lzh_testing::MemberSpec spec;
+            spec.method = a.substr(2, 5);
+            spec.level = level;
+            spec.name = "DATA.BIN";
+            spec.packed = a.substr(headerSize, original[0].header.packedSize);
+            spec.original = original[0].data;
+            std::vector<DecodedMember> members;
+            EXPECT_EQ(DecodeAll(MakeArchive({lzh_testing::MakeMember(spec)}), members), Status::End)
+                << fixture << " level " << level;
+            ASSERT_EQ(members.size(), 1u);
+            EXPECT_TRUE(members[0].data == original[0].data) << fixture << " level " << level;
+        }
+    }
+}
+
 TEST(EncodedArchives, Lz5ReadsItsInitialWindow) {
     // A match at ring position 0 with no output yet copies the 13 zero bytes LArc starts with;
     // position 13*65 is the run of 'A'.
