@@ -13,8 +13,15 @@ struct CommandText {
     std::string destination;
 };
 
-enum class CommandTextError { None, Empty, UnknownCommand, UnknownSwitch, MissingArchive,
-                              MissingDestination, ExtraArgument };
+enum class CommandTextError {
+    None,
+    Empty,
+    UnknownCommand,
+    UnknownSwitch,
+    MissingArchive,
+    MissingDestination,
+    ExtraArgument
+};
 
 // error names the offending word, where there is one.
 CommandTextError ParseCommandText(const std::string& text, CommandText& out, std::string& word);

@@ -44,7 +44,7 @@ std::string FreeName(const std::string& prefix) {
 }
 
 class Extraction {
-public:
+  public:
     Extraction(const std::string& archive, const std::string& folder)
         : m_archive(archive), m_prefix(FolderPrefix(folder)) {}
     ~Extraction() { Discard(); }
@@ -52,7 +52,7 @@ public:
     bool Decode(lzh::ByteSource& source, std::string& message);
     bool Commit(std::string& message);
 
-private:
+  private:
     bool DecodeMember(lzh::ArchiveReader& reader, const lzh::MemberHeader& header,
                       std::string& message);
     void Discard();
@@ -83,10 +83,9 @@ bool Extraction::Decode(lzh::ByteSource& source, std::string& message) {
 bool Extraction::DecodeMember(lzh::ArchiveReader& reader, const lzh::MemberHeader& header,
                               std::string& message) {
     std::string display = DisplayPath(header);
-    lzh::NameProblem problem =
-        header.path.empty() && !header.unicodePath.empty()
-            ? lzh::CheckPlainFileName(lzh::LastComponent(header.unicodePath))
-            : lzh::CheckPlainFileName(lzh::LastComponent(header.path));
+    lzh::NameProblem problem = header.path.empty() && !header.unicodePath.empty()
+                                   ? lzh::CheckPlainFileName(lzh::LastComponent(header.unicodePath))
+                                   : lzh::CheckPlainFileName(lzh::LastComponent(header.path));
     if (problem != lzh::NameProblem::Ok) {
         message = UnsafeNameMessage(problem, m_archive, display);
         return false;

@@ -14,13 +14,13 @@ enum class FileError { None, NotFound, DiskFull, Other };
 
 // The archive file.
 class InputFile : public lzh::ByteSource {
-public:
+  public:
     static std::unique_ptr<InputFile> Open(const std::string& path, FileError& error);
 };
 
 // A new file that did not exist before (never an existing one).
 class OutputFile : public lzh::ByteSink {
-public:
+  public:
     static std::unique_ptr<OutputFile> CreateNew(const std::string& path, FileError& error);
     // Sets the modification time; unixTime when hasUnixTime, else the local DOS time.
     virtual void SetTime(const lzh::MemberHeader& header) = 0;

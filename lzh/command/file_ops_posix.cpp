@@ -14,7 +14,7 @@ namespace lzh_command {
 namespace {
 
 class PosixInputFile : public InputFile {
-public:
+  public:
     explicit PosixInputFile(int fd) : m_fd(fd) {}
     ~PosixInputFile() override { close(m_fd); }
     long Read(uint8_t* buffer, size_t size) override {
@@ -29,12 +29,12 @@ public:
         return static_cast<long>(done);
     }
 
-private:
+  private:
     int m_fd;
 };
 
 class PosixOutputFile : public OutputFile {
-public:
+  public:
     explicit PosixOutputFile(int fd) : m_fd(fd) {}
     ~PosixOutputFile() override {
         if (m_fd >= 0) close(m_fd);
@@ -83,7 +83,7 @@ public:
     }
     FileError Error() const override { return m_error; }
 
-private:
+  private:
     int m_fd;
     FileError m_error = FileError::None;
 };
@@ -161,7 +161,8 @@ bool RenameFile(const std::string& from, const std::string& to) {
 
 bool LocalFileName(const lzh::MemberHeader& header, std::string& name) {
     if (!header.unicodePath.empty())
-        return Convert("UTF-8", "UTF-16LE", Utf16Bytes(lzh::LastComponent(header.unicodePath)), name);
+        return Convert("UTF-8", "UTF-16LE", Utf16Bytes(lzh::LastComponent(header.unicodePath)),
+                       name);
     return Convert("UTF-8", "CP932", lzh::LastComponent(header.path), name);
 }
 

@@ -24,7 +24,7 @@ FileError ErrorOf(DWORD code) {
 }
 
 class Win32InputFile : public InputFile {
-public:
+  public:
     explicit Win32InputFile(HANDLE h) : m_handle(h) {}
     ~Win32InputFile() override { CloseHandle(m_handle); }
     long Read(uint8_t* buffer, size_t size) override {
@@ -39,12 +39,12 @@ public:
         return static_cast<long>(done);
     }
 
-private:
+  private:
     HANDLE m_handle;
 };
 
 class Win32OutputFile : public OutputFile {
-public:
+  public:
     explicit Win32OutputFile(HANDLE h) : m_handle(h) {}
     ~Win32OutputFile() override {
         if (m_handle != INVALID_HANDLE_VALUE) CloseHandle(m_handle);
@@ -90,7 +90,7 @@ public:
     }
     FileError Error() const override { return m_error; }
 
-private:
+  private:
     HANDLE m_handle;
     FileError m_error = FileError::None;
 };

@@ -11,14 +11,22 @@ std::string Quote(const std::string& name) { return "「" + name + "」"; }
 
 const char* NameProblemText(lzh::NameProblem problem) {
     switch (problem) {
-        case lzh::NameProblem::Empty: return "名前が空です";
-        case lzh::NameProblem::Dots: return "「.」や「..」、末尾が点か空白の名前です";
-        case lzh::NameProblem::DriveOrColon: return "ドライブ名かコロンを含みます";
-        case lzh::NameProblem::ControlCharacter: return "制御文字を含みます";
-        case lzh::NameProblem::ReservedCharacter: return "ファイル名に使えない文字を含みます";
-        case lzh::NameProblem::DeviceName: return "デバイス名です";
-        case lzh::NameProblem::BrokenDoubleByte: return "不正な全角文字を含みます";
-        default: return "使えない名前です";
+        case lzh::NameProblem::Empty:
+            return "名前が空です";
+        case lzh::NameProblem::Dots:
+            return "「.」や「..」、末尾が点か空白の名前です";
+        case lzh::NameProblem::DriveOrColon:
+            return "ドライブ名かコロンを含みます";
+        case lzh::NameProblem::ControlCharacter:
+            return "制御文字を含みます";
+        case lzh::NameProblem::ReservedCharacter:
+            return "ファイル名に使えない文字を含みます";
+        case lzh::NameProblem::DeviceName:
+            return "デバイス名です";
+        case lzh::NameProblem::BrokenDoubleByte:
+            return "不正な全角文字を含みます";
+        default:
+            return "使えない名前です";
     }
 }
 
@@ -26,13 +34,20 @@ const char* NameProblemText(lzh::NameProblem problem) {
 
 std::string CommandTextMessage(CommandTextError error, const std::string& word) {
     switch (error) {
-        case CommandTextError::Empty: return "コマンドがありません。";
-        case CommandTextError::UnknownCommand: return "コマンド" + Quote(word) + "は使えません。";
-        case CommandTextError::UnknownSwitch: return "スイッチ" + Quote(word) + "は使えません。";
-        case CommandTextError::MissingArchive: return "書庫の名前がありません。";
-        case CommandTextError::MissingDestination: return "展開先のフォルダがありません。";
-        case CommandTextError::ExtraArgument: return "余分な引数" + Quote(word) + "があります。";
-        default: return std::string();
+        case CommandTextError::Empty:
+            return "コマンドがありません。";
+        case CommandTextError::UnknownCommand:
+            return "コマンド" + Quote(word) + "は使えません。";
+        case CommandTextError::UnknownSwitch:
+            return "スイッチ" + Quote(word) + "は使えません。";
+        case CommandTextError::MissingArchive:
+            return "書庫の名前がありません。";
+        case CommandTextError::MissingDestination:
+            return "展開先のフォルダがありません。";
+        case CommandTextError::ExtraArgument:
+            return "余分な引数" + Quote(word) + "があります。";
+        default:
+            return std::string();
     }
 }
 
@@ -49,15 +64,22 @@ std::string ArchiveMessage(lzh::Status status, const std::string& archive,
     std::string where = "書庫" + Quote(archive);
     std::string what = member.empty() ? where : where + "の" + Quote(member);
     switch (status) {
-        case lzh::Status::ReadError: return where + "を読み込めません。";
-        case lzh::Status::NotArchive: return where + "は LZH 書庫ではありません。";
-        case lzh::Status::BadHeader: return where + "のヘッダが壊れています。";
-        case lzh::Status::Truncated: return what + "は途中で切れています。";
+        case lzh::Status::ReadError:
+            return where + "を読み込めません。";
+        case lzh::Status::NotArchive:
+            return where + "は LZH 書庫ではありません。";
+        case lzh::Status::BadHeader:
+            return where + "のヘッダが壊れています。";
+        case lzh::Status::Truncated:
+            return what + "は途中で切れています。";
         case lzh::Status::UnknownMethod:
             return what + "は対応していない圧縮方式 " + method + " で圧縮されています。";
-        case lzh::Status::CorruptData: return what + "の圧縮データが壊れています。";
-        case lzh::Status::CrcMismatch: return what + "で CRC エラーが発生しました。";
-        default: return what + "を展開できません。";
+        case lzh::Status::CorruptData:
+            return what + "の圧縮データが壊れています。";
+        case lzh::Status::CrcMismatch:
+            return what + "で CRC エラーが発生しました。";
+        default:
+            return what + "を展開できません。";
     }
 }
 
@@ -81,7 +103,8 @@ void CopyMessage(const std::string& text, char* buffer, size_t size) {
     size_t n = 0;
     // Whole characters only: a double-byte character either fits or is left out.
     while (n < text.size()) {
-        size_t step = IsLeadByte(static_cast<unsigned char>(text[n])) && n + 1 < text.size() ? 2 : 1;
+        size_t step =
+            IsLeadByte(static_cast<unsigned char>(text[n])) && n + 1 < text.size() ? 2 : 1;
         if (n + step > size - 1) break;
         n += step;
     }

@@ -19,7 +19,7 @@ struct MethodInfo {
 MethodInfo FindMethod(const char* method);
 
 class ArchiveReader {
-public:
+  public:
     explicit ArchiveReader(ByteSource& source) : m_source(source), m_prefixed(*this) {}
     ArchiveReader(const ArchiveReader&) = delete;
     ArchiveReader& operator=(const ArchiveReader&) = delete;
@@ -30,14 +30,14 @@ public:
     // Decodes the current member into sink and checks its size and CRC.
     Status Decode(ByteSink& sink);
 
-private:
+  private:
     // The source with bytes read ahead (while looking for the archive) served first.
     class PrefixedSource : public ByteSource {
-    public:
+      public:
         explicit PrefixedSource(ArchiveReader& owner) : m_owner(owner) {}
         long Read(uint8_t* buffer, size_t size) override;
 
-    private:
+      private:
         ArchiveReader& m_owner;
     };
     Status FindArchiveStart();

@@ -7,14 +7,14 @@
 namespace lzh {
 
 class ByteSource {
-public:
+  public:
     virtual ~ByteSource() = default;
     // Fills up to size bytes; fewer only at the end of the input. -1 on a read error.
     virtual long Read(uint8_t* buffer, size_t size) = 0;
 };
 
 class ByteSink {
-public:
+  public:
     virtual ~ByteSink() = default;
     // False when the bytes could not be stored; decoding stops with Status::WriteError.
     virtual bool Write(const uint8_t* data, size_t size) = 0;
@@ -22,7 +22,7 @@ public:
 
 // An archive held in memory (tests, the fuzzer).
 class MemorySource : public ByteSource {
-public:
+  public:
     MemorySource(const void* data, size_t size)
         : m_data(static_cast<const uint8_t*>(data)), m_size(size) {}
     long Read(uint8_t* buffer, size_t size) override {
@@ -32,7 +32,7 @@ public:
         return static_cast<long>(n);
     }
 
-private:
+  private:
     const uint8_t* m_data;
     size_t m_size;
     size_t m_pos = 0;
@@ -40,7 +40,7 @@ private:
 
 // Discards the data: testing an archive decodes and checks every member without storing it.
 class NullSink : public ByteSink {
-public:
+  public:
     bool Write(const uint8_t*, size_t) override { return true; }
 };
 

@@ -16,6 +16,22 @@ void PlaceRing(OutputWindow& window, const uint8_t* ring, size_t ringSize, size_
     for (size_t k = 0; k < ringSize; ++k) history[k] = ring[(start + k) % ringSize];
 }
 
+// LArc's lz5 ring before the first byte: 13 copies of every byte value, all values up, all
+// values down, 128 zeros, 110 spaces, 18 zeros.
+struct Lz5InitialRing {
+    uint8_t bytes[4096];
+    Lz5InitialRing() {
+        size_t p = 0;
+        for (int v = 0; v < 256; ++v)
+            for (int k = 0; k < 13; ++k) bytes[p++] = static_cast<uint8_t>(v);
+        for (int v = 0; v < 256; ++v) bytes[p++] = static_cast<uint8_t>(v);
+        for (int v = 255; v >= 0; --v) bytes[p++] = static_cast<uint8_t>(v);
+        for (int k = 0; k < 128; ++k) bytes[p++] = 0;
+        for (int k = 0; k < 110; ++k) bytes[p++] = ' ';
+        for (int k = 0; k < 18; ++k) bytes[p++] = 0;
+    }
+};
+
 size_t DistanceOf(size_t position, size_t writePosition, size_t ringSize) {
     size_t dist = (writePosition - position) & (ringSize - 1);
     return dist == 0 ? ringSize : dist;
@@ -44,7 +60,8 @@ Status DecodeLzs(MemberInput& in, OutputWindow& window) {
             in.Skip(16);
             size_t dist = DistanceOf(position, ringPos, kRing);
             ringPos += len;
-            if (clip && len > static_cast<size_t>(limit - out)) len = static_cast<size_t>(limit - out);
+            if (clip && len > static_cast<size_t>(limit - out))
+                len = static_cast<size_t>(limit - out);
             // Byte by byte: a distance shorter than the length repeats the bytes just written.
             const uint8_t* src = out - dist;
             for (size_t i = 0; i < len; ++i) out[i] = src[i];
@@ -58,23 +75,9 @@ Status DecodeLzs(MemberInput& in, OutputWindow& window) {
 
 Status DecodeLz5(MemberInput& in, OutputWindow& window) {
     const size_t kRing = 4096;
-    static uint8_t ring[kRing];
-    static bool ready = false;
-    if (!ready) {
-        // 13 copies of every byte value, all values up, all values down, 128 zeros, 110
-        // spaces, 18 zeros.
-        size_t p = 0;
-        for (int v = 0; v < 256; ++v)
-            for (int k = 0; k < 13; ++k) ring[p++] = static_cast<uint8_t>(v);
-        for (int v = 0; v < 256; ++v) ring[p++] = static_cast<uint8_t>(v);
-        for (int v = 255; v >= 0; --v) ring[p++] = static_cast<uint8_t>(v);
-        for (int k = 0; k < 128; ++k) ring[p++] = 0;
-        for (int k = 0; k < 110; ++k) ring[p++] = ' ';
-        for (int k = 0; k < 18; ++k) ring[p++] = 0;
-        ready = true;
-    }
-        size_t ringPos = kRing - 18;
-    PlaceRing(window, ring, kRing, ringPos);
+    static const Lz5InitialRing initial;
+    size_t ringPos = kRing - 18;
+    PlaceRing(window, initial.bytes, kRing, ringPos);
     unsigned flags = 0;  // the current flag byte, with a marker bit above the unused flags
     while (!window.Done()) {
         uint8_t* out = window.Position();
@@ -101,7 +104,8 @@ Status DecodeLz5(MemberInput& in, OutputWindow& window) {
             size_t len = (hi & 0x0Fu) + 3;
             size_t dist = DistanceOf(position, ringPos, kRing);
             ringPos += len;
-            if (clip && len > static_cast<size_t>(limit - out)) len = static_cast<size_t>(limit - out);
+            if (clip && len > static_cast<size_t>(limit - out))
+                len = static_cast<size_t>(limit - out);
             const uint8_t* src = out - dist;
             for (size_t i = 0; i < len; ++i) out[i] = src[i];
             out += len;

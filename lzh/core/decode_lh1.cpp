@@ -39,7 +39,8 @@ Status DecodeLh1(MemberInput& in, OutputWindow& window) {
             size_t dist = (static_cast<size_t>(distances.valueOfPrefix[prefix]) << 6) | in.Peek(6);
             in.Skip(6);
             size_t len = static_cast<size_t>(symbol - 256 + 3);
-            if (clip && len > static_cast<size_t>(limit - out)) len = static_cast<size_t>(limit - out);
+            if (clip && len > static_cast<size_t>(limit - out))
+                len = static_cast<size_t>(limit - out);
             out = OutputWindow::CopyMatch(out, dist + 1, len);
         }
         if (!window.Advance(out)) return Status::WriteError;

@@ -18,7 +18,7 @@ const int kMainTableBits = 11;
 const int kSmallTableBits = 8;
 
 class StaticHuffmanDecoder {
-public:
+  public:
     StaticHuffmanDecoder(MemberInput& in, int dictionaryBits)
         : m_in(in),
           m_dictionaryBits(dictionaryBits),
@@ -30,7 +30,7 @@ public:
 
     Status Run(OutputWindow& window);
 
-private:
+  private:
     bool ReadBitLengths(HuffmanTable& table, int symbols, int countBits, int zeroRunAfter);
     bool ReadMainLengths();
     bool ReadBlockHeader();
@@ -104,8 +104,9 @@ bool StaticHuffmanDecoder::ReadMainLengths() {
             lengths[i++] = static_cast<uint8_t>(c - 2);
             continue;
         }
-        int zeros = c == 0 ? 1 : c == 1 ? static_cast<int>(m_in.Bits(4)) + 3
-                                        : static_cast<int>(m_in.Bits(kMainCountBits)) + 20;
+        int zeros = c == 0   ? 1
+                    : c == 1 ? static_cast<int>(m_in.Bits(4)) + 3
+                             : static_cast<int>(m_in.Bits(kMainCountBits)) + 20;
         if (i + zeros > kMainSymbols) return false;
         i += zeros;  // already zero
     }

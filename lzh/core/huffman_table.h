@@ -10,7 +10,7 @@
 namespace lzh {
 
 class HuffmanTable {
-public:
+  public:
     HuffmanTable(int maxSymbols, int tableBits);
     // False when a length exceeds 16 or the lengths describe more codes than bits allow.
     // Unused codes of an incomplete set decode as errors.
@@ -42,7 +42,7 @@ public:
     static constexpr uint32_t kSubtable = 1u << 31;
     static constexpr uint32_t kInvalid = 1u << 30;
 
-private:
+  private:
     int m_maxSymbols;
     int m_tableBits;
     std::vector<uint32_t> m_entries;

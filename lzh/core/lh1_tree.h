@@ -7,7 +7,7 @@
 namespace lzh {
 
 class Lh1Tree {
-public:
+  public:
     static constexpr int kSymbols = 314;
     static constexpr int kNodes = 2 * kSymbols - 1;
     static constexpr int kRoot = kNodes - 1;
@@ -21,7 +21,7 @@ public:
     int LeafParent(int symbol) const { return m_parent[symbol + kNodes]; }
     void Update(int symbol);
 
-private:
+  private:
     void Rebuild();
 
     uint16_t m_freq[kNodes + 1];

@@ -16,9 +16,7 @@ uint32_t Le32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
-uint64_t Le64(const uint8_t* p) {
-    return Le32(p) | (static_cast<uint64_t>(Le32(p + 4)) << 32);
-}
+uint64_t Le64(const uint8_t* p) { return Le32(p) | (static_cast<uint64_t>(Le32(p + 4)) << 32); }
 
 // Reads exactly n bytes: Ok, Truncated or ReadError.
 Status ReadExactly(ByteSource& source, uint8_t* p, size_t n) {
@@ -99,9 +97,11 @@ struct ExtensionHandler {
 };
 
 const ExtensionHandler kExtensionHandlers[] = {
-    {0x00, OnHeaderCrc, 2},     {0x01, OnName, 0},        {0x02, OnDirectory, 0},
-    {0x40, OnAttribute, 2},     {0x41, OnWindowsTimes, 24}, {0x42, OnSizes, 16},
-    {0x44, OnUnicodeName, 0},   {0x45, OnUnicodeDirectory, 0}, {0x54, OnUnixTime, 4},
+    {0x00, OnHeaderCrc, 2},     {0x01, OnName, 0},
+    {0x02, OnDirectory, 0},     {0x40, OnAttribute, 2},
+    {0x41, OnWindowsTimes, 24}, {0x42, OnSizes, 16},
+    {0x44, OnUnicodeName, 0},   {0x45, OnUnicodeDirectory, 0},
+    {0x54, OnUnixTime, 4},
 };
 
 // One extended header: type byte, data, and the size of the next one (sizeWidth bytes).
@@ -138,17 +138,15 @@ bool HeaderCrcHolds(const Extensions& e, std::vector<uint8_t> h) {
     return UpdateCrc16(0, h.data(), h.size()) == e.headerCrc;
 }
 
-bool MethodLooksValid(const uint8_t* m) {
-    return m[0] == '-' && m[1] == 'l' && m[4] == '-';
-}
+bool MethodLooksValid(const uint8_t* m) { return m[0] == '-' && m[1] == 'l' && m[4] == '-'; }
 
 void ApplyExtensions(MemberHeader& header, const Extensions& e, const std::string& baseName) {
     std::string directory = e.hasDirectory ? NormalizeSeparators(e.directory) : "";
     std::string name = NormalizeSeparators(e.hasName ? e.name : baseName);
     header.path = JoinPath(directory, name);
     if (!e.unicodeName.empty())
-        header.unicodePath = JoinPath(NormalizeSeparators(e.unicodeDirectory),
-                                      NormalizeSeparators(e.unicodeName));
+        header.unicodePath =
+            JoinPath(NormalizeSeparators(e.unicodeDirectory), NormalizeSeparators(e.unicodeName));
     if (e.hasSizes) {
         header.packedSize = e.packedSize;
         header.originalSize = e.originalSize;
@@ -243,9 +241,7 @@ Status ReadLevel2Or3(ByteSource& source, std::vector<uint8_t>& h, MemberHeader& 
 
 bool MemberHeader::IsDirectory() const { return std::memcmp(method, "-lhd-", 5) == 0; }
 
-bool LooksLikeHeaderStart(const uint8_t* p) {
-    return MethodLooksValid(p + 2) && p[20] <= 3;
-}
+bool LooksLikeHeaderStart(const uint8_t* p) { return MethodLooksValid(p + 2) && p[20] <= 3; }
 
 Status ReadMemberHeader(ByteSource& source, MemberHeader& header) {
     header = MemberHeader();

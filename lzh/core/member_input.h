@@ -11,7 +11,7 @@
 namespace lzh {
 
 class MemberInput {
-public:
+  public:
     MemberInput(ByteSource& source, uint64_t packedSize) : m_source(source), m_left(packedSize) {}
     MemberInput(const MemberInput&) = delete;
     MemberInput& operator=(const MemberInput&) = delete;
@@ -73,7 +73,8 @@ public:
 #error "a big-endian load is needed"
 #endif
     }
-private:
+
+  private:
     friend class LocalBits;
     void RefillSlow();
     bool FillBuffer();
@@ -96,7 +97,7 @@ private:
 // compiler can keep it in registers (every byte the decoder writes could otherwise alias the
 // input's fields). Written back by Store and when destroyed.
 class LocalBits {
-public:
+  public:
     explicit LocalBits(MemberInput& in) : m_in(in) { Load(); }
     ~LocalBits() { Store(); }
     LocalBits(const LocalBits&) = delete;
@@ -133,7 +134,7 @@ public:
         m_buffer = m_in.m_buffer;
     }
 
-private:
+  private:
     MemberInput& m_in;
     uint64_t m_bits;
     int m_count;

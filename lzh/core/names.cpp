@@ -22,8 +22,8 @@ bool IsDeviceName(const std::string& name) {
     std::string stem = name.substr(0, name.find('.'));
     while (!stem.empty() && stem.back() == ' ') stem.pop_back();
     for (char& c : stem) c = Upper(c);
-    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CLOCK$", "CONIN$",
-                                           "CONOUT$"};
+    static const char* const kDevices[] = {"CON",    "PRN",    "AUX",    "NUL",
+                                           "CLOCK$", "CONIN$", "CONOUT$"};
     for (const char* d : kDevices)
         if (stem == d) return true;
     return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
@@ -44,7 +44,8 @@ std::string NormalizeSeparators(const std::string& path) {
         if (separatorPending) out += '\\';
         separatorPending = false;
         out += path[i];
-        if (IsLeadByte(c) && i + 1 < path.size()) out += path[++i];  // the second byte, whatever it is
+        if (IsLeadByte(c) && i + 1 < path.size())
+            out += path[++i];  // the second byte, whatever it is
     }
     return out;
 }

@@ -17,8 +17,16 @@ std::string LastComponent(const std::string& path);
 std::u16string LastComponent(const std::u16string& path);
 
 // Why a name cannot be created as a file in the destination folder, or Ok.
-enum class NameProblem { Ok, Empty, Dots, DriveOrColon, ControlCharacter, ReservedCharacter,
-                         DeviceName, BrokenDoubleByte };
+enum class NameProblem {
+    Ok,
+    Empty,
+    Dots,
+    DriveOrColon,
+    ControlCharacter,
+    ReservedCharacter,
+    DeviceName,
+    BrokenDoubleByte
+};
 NameProblem CheckPlainFileName(const std::string& name);
 NameProblem CheckPlainFileName(const std::u16string& name);
 

@@ -11,7 +11,7 @@
 namespace lzh {
 
 class OutputWindow {
-public:
+  public:
     static constexpr size_t kHistory = 1 << 16;
     static constexpr size_t kChunk = 1 << 18;
     static constexpr size_t kSlack = 512;  // room for a match's overshoot past the chunk
@@ -54,7 +54,7 @@ public:
         return end;
     }
 
-private:
+  private:
     void SetLimit();
 
     ByteSink& m_sink;

@@ -8,14 +8,14 @@ namespace lzh_testing {
 namespace {
 
 class StringSink : public lzh::ByteSink {
-public:
+  public:
     explicit StringSink(std::string& out) : m_out(out) {}
     bool Write(const uint8_t* data, size_t size) override {
         m_out.append(reinterpret_cast<const char*>(data), size);
         return true;
     }
 
-private:
+  private:
     std::string& m_out;
 };
 

@@ -1,7 +1,7 @@
 // The command text the update program passes, and the archive name's extension.
-#include <gtest/gtest.h>
-
 #include "lzh/command/command_text.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

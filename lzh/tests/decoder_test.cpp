@@ -104,9 +104,9 @@ TEST(EncodedArchives, EveryMethodAndLevelRoundTrips) {
         SCOPED_TRACE(std::string(c.method) + " level " + std::to_string(c.level) + " size " +
                      std::to_string(c.size));
         std::string data = SampleData(c.size);
-        std::string archive =
-            MakeArchive({MakeEncodedMember(c.method, c.level, "FIRST.DAT", data),
-                         MakeEncodedMember(c.method, c.level, "SECOND.DAT", data.substr(c.size / 2))});
+        std::string archive = MakeArchive(
+            {MakeEncodedMember(c.method, c.level, "FIRST.DAT", data),
+             MakeEncodedMember(c.method, c.level, "SECOND.DAT", data.substr(c.size / 2))});
         std::vector<DecodedMember> members;
         EXPECT_EQ(DecodeAll(archive, members), Status::End);
         ASSERT_EQ(members.size(), 2u);
@@ -119,7 +119,8 @@ TEST(EncodedArchives, EveryMethodAndLevelRoundTrips) {
 
 TEST(EncodedArchives, StaticHuffmanMembersAtEveryLevel) {
     // jlha's lh4 to lh7 data, taken from level 0 members and given headers of levels 1 to 3.
-    for (const char* fixture : {"lh4_level0.lzh", "lh5_level0.lzh", "lh6_level0.lzh", "lh7_level0.lzh"}) {
+    for (const char* fixture :
+         {"lh4_level0.lzh", "lh5_level0.lzh", "lh6_level0.lzh", "lh7_level0.lzh"}) {
         std::string a = Fixture(fixture);
         std::vector<DecodedMember> original;
         ASSERT_EQ(DecodeAll(a, original), Status::End) << fixture;
@@ -176,7 +177,8 @@ TEST(EncodedArchives, DirectoryAndUnicodeNameExtensions) {
     folder.level = 1;
     folder.name = "";
     folder.directory = "SUB";
-    std::string archive = MakeArchive({lzh_testing::MakeMember(folder), lzh_testing::MakeMember(spec)});
+    std::string archive =
+        MakeArchive({lzh_testing::MakeMember(folder), lzh_testing::MakeMember(spec)});
     members.clear();
     ASSERT_EQ(DecodeAll(archive, members), Status::End);
     EXPECT_TRUE(members[0].header.IsDirectory());
@@ -204,46 +206,81 @@ size_t SecondHeader(const std::string& a) {
     // Level 0: header size + 2, then the packed data.
     size_t first = static_cast<uint8_t>(a[0]) + 2;
     uint32_t skip = static_cast<uint8_t>(a[7]) | static_cast<uint8_t>(a[8]) << 8 |
-                    static_cast<uint8_t>(a[9]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(a[10])) << 24;
+                    static_cast<uint8_t>(a[9]) << 16 |
+                    static_cast<uint32_t>(static_cast<uint8_t>(a[10])) << 24;
     return first + skip;
 }
 
 void FixChecksum(std::string& a, size_t at) {
     uint8_t sum = 0;
-    for (size_t i = at + 2; i < at + static_cast<uint8_t>(a[at]) + 2; ++i) sum += static_cast<uint8_t>(a[i]);
+    for (size_t i = at + 2; i < at + static_cast<uint8_t>(a[at]) + 2; ++i)
+        sum += static_cast<uint8_t>(a[i]);
     a[at + 1] = static_cast<char>(sum);
 }
 
 const Damage kDamages[] = {
-    {"header checksum", [](std::string a) { a[1] ^= 1; return a; }, Status::BadHeader, 0},
+    {"header checksum",
+     [](std::string a) {
+         a[1] ^= 1;
+         return a;
+     },
+     Status::BadHeader, 0},
     {"second header checksum",
-     [](std::string a) { a[SecondHeader(a) + 1] ^= 1; return a; }, Status::BadHeader, 1},
+     [](std::string a) {
+         a[SecondHeader(a) + 1] ^= 1;
+         return a;
+     },
+     Status::BadHeader, 1},
     {"unknown method",
-     [](std::string a) { a[5] = '9'; FixChecksum(a, 0); return a; }, Status::UnknownMethod, 0},
+     [](std::string a) {
+         a[5] = '9';
+         FixChecksum(a, 0);
+         return a;
+     },
+     Status::UnknownMethod, 0},
     {"data of the second member",
-     [](std::string a) { a[a.size() - 20] ^= 0x10; return a; }, Status::CrcMismatch, 1},
+     [](std::string a) {
+         a[a.size() - 20] ^= 0x10;
+         return a;
+     },
+     Status::CrcMismatch, 1},
     {"CRC field",
      [](std::string a) {
          size_t n = static_cast<uint8_t>(a[21]);
          a[22 + n] ^= 1;
          FixChecksum(a, 0);
          return a;
-     }, Status::CrcMismatch, 0},
-    {"cut inside the first member's data",
-     [](std::string a) { return a.substr(0, 1000); }, Status::Truncated, 0},
+     },
+     Status::CrcMismatch, 0},
+    {"cut inside the first member's data", [](std::string a) { return a.substr(0, 1000); },
+     Status::Truncated, 0},
     {"cut inside the second header",
      [](std::string a) { return a.substr(0, SecondHeader(a) + 10); }, Status::Truncated, 1},
-    {"cut in the last member's data",
-     [](std::string a) { return a.substr(0, a.size() - 5); }, Status::Truncated, 1},
+    {"cut in the last member's data", [](std::string a) { return a.substr(0, a.size() - 5); },
+     Status::Truncated, 1},
     {"end byte missing", [](std::string a) { return a.substr(0, a.size() - 1); }, Status::End, 2},
     {"second header's size zeroed",
-     [](std::string a) { a[SecondHeader(a)] = 0; return a; }, Status::BadHeader, 1},
-    {"padding after the end byte",
-     [](std::string a) { return a + std::string(100, '\x1A'); }, Status::End, 2},
+     [](std::string a) {
+         a[SecondHeader(a)] = 0;
+         return a;
+     },
+     Status::BadHeader, 1},
+    {"padding after the end byte", [](std::string a) { return a + std::string(100, '\x1A'); },
+     Status::End, 2},
     {"packed size larger than the data",
-     [](std::string a) { a[10] = 0x7F; FixChecksum(a, 0); return a; }, Status::Truncated, 0},
+     [](std::string a) {
+         a[10] = 0x7F;
+         FixChecksum(a, 0);
+         return a;
+     },
+     Status::Truncated, 0},
     {"original size of 2 GiB",
-     [](std::string a) { a[14] = 0x7F; FixChecksum(a, 0); return a; }, Status::CorruptData, 0},
+     [](std::string a) {
+         a[14] = 0x7F;
+         FixChecksum(a, 0);
+         return a;
+     },
+     Status::CorruptData, 0},
     {"not an archive", [](std::string) { return std::string("plain text, no archive here"); },
      Status::NotArchive, 0},
     {"empty file", [](std::string) { return std::string(); }, Status::NotArchive, 0},

@@ -174,7 +174,8 @@ TEST(Extract, FailuresLeaveTheFolderAsItWas) {
     std::string unknown = MakeEncodedMember("-lh0-", 0, "text.txt", "new");
     unknown[5] = 'x';
     uint8_t sum = 0;
-    for (size_t i = 2; i < static_cast<uint8_t>(unknown[0]) + 2u; ++i) sum += static_cast<uint8_t>(unknown[i]);
+    for (size_t i = 2; i < static_cast<uint8_t>(unknown[0]) + 2u; ++i)
+        sum += static_cast<uint8_t>(unknown[i]);
     unknown[1] = static_cast<char>(sum);
     const Failure failures[] = {
         {"CRC error in the second member", DamagedSecondMember(), "CRC エラー"},
@@ -231,8 +232,9 @@ bool EndsOnCharacterBoundary(const std::string& s) {
 
 TEST(CommandOutput, LongMessageIsCutWithoutSplittingACharacter) {
     lzh_testing::TempFolder temp;
-    std::string command = "e \"" + temp.path() + "存在しない書庫の名前がとても長いフォルダ\\データ\" \"" +
-                          temp.path() + "\"";
+    std::string command = "e \"" + temp.path() +
+                          "存在しない書庫の名前がとても長いフォルダ\\データ\" \"" + temp.path() +
+                          "\"";
     char full[512];
     ASSERT_NE(LzhCommand(nullptr, command.c_str(), full, sizeof full), 0);
     std::string message = full;
@@ -264,7 +266,8 @@ TEST(CommandOutput, ListAndTestReportEveryMember) {
     EXPECT_EQ(LzhCommand(nullptr, ("t " + archive).c_str(), output, sizeof output), 0) << output;
 
     ASSERT_TRUE(lzh_testing::WriteFile(temp.path() + "BAD.lzh", DamagedSecondMember()));
-    EXPECT_NE(LzhCommand(nullptr, ("t \"" + temp.path() + "BAD\"").c_str(), output, sizeof output), 0);
+    EXPECT_NE(LzhCommand(nullptr, ("t \"" + temp.path() + "BAD\"").c_str(), output, sizeof output),
+              0);
     EXPECT_NE(std::string(output).find("CRC"), std::string::npos) << output;
     EXPECT_EQ(Snapshot(temp.path()).size(), 2u);  // testing writes nothing
 }

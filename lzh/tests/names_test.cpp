@@ -1,7 +1,7 @@
 // Member names: separators only outside double-byte characters, and which names may be created.
-#include <gtest/gtest.h>
-
 #include "lzh/core/names.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,7 +17,9 @@ TEST(MemberNames, SeparatorsOnlyOutsideDoubleByteCharacters) {
         {"ソ表.txt", "ソ表.txt", "ソ表.txt"},
         {"DIR\\ソ.txt", "DIR\\ソ.txt", "ソ.txt"},
         {"予\\能", "予\\能", "能"},
-        {"A/B\xFF" "C", "A\\B\\C", "C"},
+        {"A/B\xFF"
+         "C",
+         "A\\B\\C", "C"},
         {"\\\\A\\\\", "A", "A"},
         {"表\\", "表", "表"},
         {"\x83", "\x83", "\x83"},  // a lead byte at the end stays a byte
@@ -47,7 +49,9 @@ TEST(MemberNames, OnlyPlainFileNamesMayBeCreated) {
         {"NAME ", NameProblem::Dots},
         {"C:X", NameProblem::DriveOrColon},
         {"FILE:STREAM", NameProblem::DriveOrColon},
-        {std::string("A\x01" "B"), NameProblem::ControlCharacter},
+        {std::string("A\x01"
+                     "B"),
+         NameProblem::ControlCharacter},
         {std::string("A\tB"), NameProblem::ControlCharacter},
         {"A?B", NameProblem::ReservedCharacter},
         {"A*", NameProblem::ReservedCharacter},

@@ -17,8 +17,10 @@ using lzh_testing::ReadAll;
 std::vector<std::string> SplitTabs(const std::string& line) {
     std::vector<std::string> out(1);
     for (char c : line) {
-        if (c == '\t') out.emplace_back();
-        else if (c != '\r') out.back() += c;
+        if (c == '\t')
+            out.emplace_back();
+        else if (c != '\r')
+            out.back() += c;
     }
     return out;
 }

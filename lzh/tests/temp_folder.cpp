@@ -36,7 +36,8 @@ TempFolder::TempFolder() {
 }
 TempFolder::~TempFolder() {
     std::string command = "rm -rf '" + m_path + "'";
-    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "cannot remove %s\n", m_path.c_str());
+    if (std::system(command.c_str()) != 0)
+        std::fprintf(stderr, "cannot remove %s\n", m_path.c_str());
 }
 
 bool MakeFolder(const std::string& path) { return mkdir(path.c_str(), 0755) == 0; }

@@ -8,7 +8,7 @@
 namespace lzh_testing {
 
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -16,7 +16,7 @@ public:
     // The folder with a trailing separator.
     const std::string& path() const { return m_path; }
 
-private:
+  private:
     std::string m_path;
     std::shared_ptr<void> m_windowsTempDir;
 };

@@ -9,7 +9,7 @@ namespace lzh_testing {
 namespace {
 
 class BitWriter {
-public:
+  public:
     void Put(uint32_t value, int bits) {
         for (int i = bits - 1; i >= 0; --i) {
             m_byte = static_cast<uint8_t>((m_byte << 1) | ((value >> i) & 1));
@@ -24,7 +24,7 @@ public:
         return m_out;
     }
 
-private:
+  private:
     void Flush() {
         m_out += static_cast<char>(m_byte);
         m_byte = 0;
@@ -59,8 +59,10 @@ void PutLe(std::string& s, uint64_t v, int bytes) {
 std::string WithFF(std::string s) {
     for (size_t i = 0; i < s.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);
-        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ++i;
-        else if (c == '\\') s[i] = '\xFF';
+        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC))
+            ++i;
+        else if (c == '\\')
+            s[i] = '\xFF';
     }
     return s;
 }
@@ -112,7 +114,8 @@ std::string EncodeLh1(const std::string& d) {
             bits.push_back(node - tree.Child(parent));
             node = parent;
         }
-        for (auto it = bits.rbegin(); it != bits.rend(); ++it) out.Put(static_cast<uint32_t>(*it), 1);
+        for (auto it = bits.rbegin(); it != bits.rend(); ++it)
+            out.Put(static_cast<uint32_t>(*it), 1);
         tree.Update(symbol);
     };
     size_t pos = 0;
@@ -211,7 +214,8 @@ std::string MakeMember(const MemberSpec& s) {
         }
         h[0] = static_cast<char>(h.size() - 2);
         uint8_t sum = 0;
-        for (size_t i = 2; i < h.size(); ++i) sum = static_cast<uint8_t>(sum + static_cast<uint8_t>(h[i]));
+        for (size_t i = 2; i < h.size(); ++i)
+            sum = static_cast<uint8_t>(sum + static_cast<uint8_t>(h[i]));
         h[1] = static_cast<char>(sum);
         return h + extensions + s.packed;
     }
@@ -224,7 +228,10 @@ std::string MakeMember(const MemberSpec& s) {
     if (!s.unicodeName.empty()) ext.push_back(Extension(0x44, Utf16Le(s.unicodeName), width));
     uint64_t firstSize = 0;
     std::string chain = Chain(ext, width, firstSize);
-    if (level3) PutLe(h, 4, 2); else PutLe(h, 0, 2);  // level 2: total size, below
+    if (level3)
+        PutLe(h, 4, 2);
+    else
+        PutLe(h, 0, 2);  // level 2: total size, below
     h += s.method;
     PutLe(h, s.packed.size(), 4);
     PutLe(h, s.original.size(), 4);
@@ -264,10 +271,14 @@ std::string MakeEncodedMember(const std::string& method, int level, const std::s
     s.level = level;
     s.name = name;
     s.original = data;
-    if (method == "-lh1-") s.packed = EncodeLh1(data);
-    else if (method == "-lzs-") s.packed = EncodeLzs(data);
-    else if (method == "-lz5-") s.packed = EncodeLz5(data);
-    else s.packed = data;
+    if (method == "-lh1-")
+        s.packed = EncodeLh1(data);
+    else if (method == "-lzs-")
+        s.packed = EncodeLzs(data);
+    else if (method == "-lz5-")
+        s.packed = EncodeLz5(data);
+    else
+        s.packed = data;
     return MakeMember(s);
 }
 

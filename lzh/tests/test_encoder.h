@@ -17,11 +17,11 @@ uint16_t Crc16(const std::string& data);
 struct MemberSpec {
     std::string method = "-lh0-";
     int level = 0;
-    std::string name;       // code page 932; levels 0 and 1 may hold '\' separated folders
-    std::string directory;  // levels 1 to 3: a directory extended header ('\' becomes 0xFF)
+    std::string name;            // code page 932; levels 0 and 1 may hold '\' separated folders
+    std::string directory;       // levels 1 to 3: a directory extended header ('\' becomes 0xFF)
     std::u16string unicodeName;  // levels 2 and 3: a UTF-16 name extended header
-    std::string packed;     // the compressed data
-    std::string original;   // for the size and the CRC
+    std::string packed;          // the compressed data
+    std::string original;        // for the size and the CRC
     uint32_t time = 0x5A8C6000;  // DOS time (levels 0, 1) or Unix time (levels 2, 3)
 };
 

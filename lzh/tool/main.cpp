@@ -11,13 +11,13 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fputs(lzh_command::ForConsole(
-                       "使い方: mendor-lzh e [-mcw<フォルダ>] 書庫 展開先フォルダ\n"
-                       "        mendor-lzh l 書庫\n"
-                       "        mendor-lzh t 書庫\n"
-                       "書庫の名前に拡張子がなければ .lzh を補います。\n")
-                       .c_str(),
-                   stderr);
+        std::fputs(
+            lzh_command::ForConsole("使い方: mendor-lzh e [-mcw<フォルダ>] 書庫 展開先フォルダ\n"
+                                    "        mendor-lzh l 書庫\n"
+                                    "        mendor-lzh t 書庫\n"
+                                    "書庫の名前に拡張子がなければ .lzh を補います。\n")
+                .c_str(),
+            stderr);
         return 2;
     }
     // The same command text the update program passes: names quoted, switches as given.
