@@ -13,6 +13,11 @@ if(EXISTS ${MENDOR_GTEST_SOURCE}/CMakeLists.txt AND NOT MENDOR_FUZZ)
   # GoogleTest's own sources are not ours to warn about, nor are they Shift-JIS.
   target_compile_options(gtest PRIVATE -w -fexec-charset=UTF-8)
   target_compile_options(gtest_main PRIVATE -w -fexec-charset=UTF-8)
+  if(WIN32)
+    target_compile_definitions(gtest PUBLIC GTEST_HAS_NOTIFICATION_=1)
+    target_compile_options(gtest PUBLIC
+      "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/support/gtest_notification.h")
+  endif()
   set(MENDOR_HAVE_GTEST ON)
 endif()
 
@@ -24,6 +29,8 @@ if(WIN32)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
   # Static C and C++ runtimes: executables need no DLL beyond those of Windows itself.
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # printf-style formatting from msvcrt.dll rather than a second, static copy of it.
+  add_compile_definitions(__USE_MINGW_ANSI_STDIO=0)
 endif()
 
 # mendor_add_test(NAME SOURCES a.cpp b.cpp LIBS lib... [GUI] [DRIVES])

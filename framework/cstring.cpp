@@ -35,7 +35,12 @@ CString FormatString(const char* format, ...) {
     va_start(args, format);
     va_list copy;
     va_copy(copy, args);
+#ifdef _WIN32
+    // msvcrt's vsnprintf reports -1 rather than the length needed.
+    int n = _vscprintf(format, copy);
+#else
     int n = std::vsnprintf(nullptr, 0, format, copy);
+#endif
     va_end(copy);
     std::string s;
     if (n > 0) {
