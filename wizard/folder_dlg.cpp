@@ -1,0 +1,140 @@
+#include "wizard/folder_dlg.h"
+
+#include <direct.h>
+#include <stdlib.h>
+
+#include <cctype>
+
+#include <vector>
+
+#include "framework/window.h"
+#include "res/resource.h"
+#include "wizard/dialog_picture.h"
+#include "wizard/subfolder_list.h"
+
+namespace {
+
+// A drive entry of the drive list is "[-c-]"; a folder entry is "[name]".
+constexpr int kDriveLetterPosition = 2;
+
+bool DriveLetterOf(const CString& driveEntry, char& letter) {
+    if (driveEntry.GetLength() <= kDriveLetterPosition) return false;
+    letter = driveEntry[kDriveLetterPosition];
+    return true;
+}
+
+// The current directory, whatever its length; empty when it cannot be read.
+CString CurrentDirectory() {
+    char* path = _getcwd(nullptr, 0);
+    if (!path) return CString();
+    CString result(path);
+    free(path);
+    return result;
+}
+
+// _chdir that also records the directory reached as its drive's own current directory, in the
+// process environment's "=X:" entry where drive-relative paths and _chdrive look for it. The
+// Microsoft runtime records it itself; Wine's does not, and browsing relies on it.
+void ChangeDirectory(const char* path) {
+    if (_chdir(path) != 0) return;
+    const CString current = CurrentDirectory();
+    if (current.GetLength() < 2 || current[1] != ':') return;
+    const char name[] = {'=', static_cast<char>(toupper(static_cast<unsigned char>(current[0]))),
+                         ':', 0};
+    ::SetEnvironmentVariableA(name, current);
+}
+
+}  // namespace
+
+CFolderDlg::CFolderDlg(const CString& programDirectory)
+    : CDialog(IDD_FOLDER), m_strProgramDirectory(programDirectory) {
+    OnCommand(IDC_DRIVE_LIST, LBN_SELCHANGE, [this] { OnSelchangeDriveList(); });
+    OnCommand(IDC_FOLDER_LIST, LBN_SELCHANGE, [this] { OpenFolder(); });
+    OnCommand(IDC_FOLDER_LIST, LBN_DBLCLK, [this] { OpenFolder(); });
+    OnCommand(IDC_BACK, BN_CLICKED, [this] { OnBack(); });
+}
+
+BOOL CFolderDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_listFolder = CListBox(GetDlgItem(IDC_FOLDER_LIST));
+    m_listDrive = CListBox(GetDlgItem(IDC_DRIVE_LIST));
+    m_nStartDrive = _getdrive();
+    ChangeDirectory("\\");
+    // The platform may write into the specification; it gets room for a whole path.
+    char specification[MAX_PATH] = "*.*";
+    ::DlgDirListA(m_hWnd, specification, IDC_DRIVE_LIST, 0, DDL_DRIVES | DDL_EXCLUSIVE);
+    SetDlgItemText(IDC_FOLDER_EDIT, m_strFolder);
+    SetDlgItemText(IDC_MESSAGE, m_strMessage);
+    ProposeUninstallFolder();
+    return TRUE;
+}
+
+void CFolderDlg::ProposeUninstallFolder() {
+    CString folder;
+    if (::ProposeUninstallFolder(m_strUninstallKey, kUninstallKeyCount, folder))
+        SetDlgItemText(IDC_FOLDER_EDIT, folder);
+}
+
+void CFolderDlg::OnSelchangeDriveList() {
+    const int selected = m_listDrive.GetCurSel();
+    if (selected < 0) return;
+    const CString driveEntry = m_listDrive.GetText(selected);
+    char letter;
+    if (!DriveLetterOf(driveEntry, letter)) return;
+    const CString root = CString(std::string(1, letter)) + ":\\";
+    // The drive becomes current, its current directory its root.
+    ChangeDirectory(root);
+    SetDlgItemText(IDC_FOLDER_EDIT, root);
+    FillFolderList(driveEntry, "\\*.*");
+}
+
+void CFolderDlg::OpenFolder() {
+    const int driveSelected = m_listDrive.GetCurSel();
+    if (driveSelected < 0) return;
+    const CString driveEntry = m_listDrive.GetText(driveSelected);
+    const int folderSelected = m_listFolder.GetCurSel();
+    if (folderSelected < 0) return;
+    const CString folderEntry = m_listFolder.GetText(folderSelected);
+    char letter;
+    if (!DriveLetterOf(driveEntry, letter) || folderEntry.GetLength() < 2) return;
+    const CString name = folderEntry.str().substr(1, folderEntry.GetLength() - 2);
+    // "c:APP" or "c:..": relative to the drive's own current directory, which it then becomes.
+    ChangeDirectory(CString(std::string(1, letter)) + ":" + name);
+    SetDlgItemText(IDC_FOLDER_EDIT, CurrentDirectory());
+    FillFolderList(driveEntry, ".\\*.*");
+}
+
+void CFolderDlg::FillFolderList(const CString& driveEntry, const char* pattern) {
+    m_listFolder.ResetContent();
+    char letter;
+    if (!DriveLetterOf(driveEntry, letter)) return;
+    const CString searchPattern = FormatString("%c:%s", letter, pattern);
+    BeginWaitCursor();
+    std::vector<CString> names;
+    ListSubfolders(names, searchPattern);
+    for (const CString& name : names) m_listFolder.AddString("[" + name + "]");
+    EndWaitCursor();
+}
+
+void CFolderDlg::RestoreStartDrive() const { _chdrive(m_nStartDrive); }
+
+void CFolderDlg::OnOK() {
+    m_strFolder = GetDlgItemText(IDC_FOLDER_EDIT);
+    RestoreStartDrive();
+    CDialog::OnOK();
+}
+
+void CFolderDlg::OnCancel() {
+    RestoreStartDrive();
+    CDialog::OnCancel();
+}
+
+void CFolderDlg::OnBack() {
+    RestoreStartDrive();
+    EndDialog(IDC_BACK);
+}
+
+bool CFolderDlg::OnPaint() {
+    PaintDialogPicture(m_hWnd, m_strProgramDirectory + m_strPicture);
+    return true;
+}
