@@ -1,0 +1,108 @@
+#pragma once
+// Drives a running Mendor.exe from another process as a user would: finds its dialogs and
+// message boxes, reads their texts, clicks their buttons, picks list entries, changes the
+// update floppy and saves pictures of the screen. Used by the end-to-end tests and by the demo.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace wizard_driver {
+
+enum class Screen { Notice, Folder, Confirm, MessageBox, Unknown };
+const char* ScreenName(Screen screen);
+
+// One dialog of the program as it is shown.
+struct Shown {
+    HWND window = nullptr;
+    Screen screen = Screen::Unknown;
+    std::string caption;
+    // The notice or folder text, the folder of the confirm dialog, the message box's text.
+    std::string text;
+};
+
+// Mendor.exe started by the driver; ended (terminated) on destruction if still running.
+class MendorProcess {
+  public:
+    MendorProcess() = default;
+    ~MendorProcess();
+    MendorProcess(const MendorProcess&) = delete;
+    MendorProcess& operator=(const MendorProcess&) = delete;
+
+    // Starts the program file (for example "A:\\Mendor.exe") in its own folder.
+    bool Start(const std::string& programPath, std::string* error = nullptr);
+    DWORD id() const { return m_info.dwProcessId; }
+    HANDLE handle() const { return m_info.hProcess; }
+
+    // Waits for the next dialog or message box of the program, shown, enabled and idle, that
+    // is not `previous`. False when none came in time or the program ended.
+    bool WaitForScreen(Shown& shown, DWORD timeoutMs, HWND previous = nullptr);
+    // The main frame (the program's visible top-level window that is no dialog), or null.
+    HWND MainFrame() const;
+    // Waits for the program to end; its exit code in *exitCode.
+    bool WaitForExit(DWORD timeoutMs, DWORD* exitCode = nullptr);
+    bool Running() const;
+    // Ends the program at once (for clean-up after a failed test).
+    void Terminate();
+
+  private:
+    PROCESS_INFORMATION m_info = {};
+};
+
+// Describes a top-level window of the program, identified by its controls.
+Shown Describe(HWND window);
+
+std::string WindowText(HWND window);
+std::string ItemText(HWND dialog, int id);
+// Sets an edit's text as typing would leave it.
+void SetItemText(HWND dialog, int id, const std::string& text);
+// The entries of a list box, in the order shown.
+std::vector<std::string> ListEntries(HWND dialog, int listId);
+// Selects the entry with exactly this text and tells the dialog, as a click on it would.
+bool PickListEntry(HWND dialog, int listId, const std::string& entry);
+// Clicks a button as the user would (BM_CLICK, delivered in the program's own message loop).
+void Click(HWND dialog, int buttonId);
+// Waits until the window is gone or hidden.
+bool WaitGone(HWND window, DWORD timeoutMs);
+
+// Saves the whole screen as a 24-bit bitmap file. The program is given a moment to finish
+// painting first.
+bool SaveScreen(const std::string& path);
+
+// Changes the floppy: removes every file in the drive's folder and copies in the files of the
+// disk's folder (both Windows paths ending in a backslash).
+bool InsertDisk(const std::string& driveFolder, const std::string& diskFolder);
+// Copies every file of a folder tree into another, creating folders as needed.
+bool CopyTree(const std::string& from, const std::string& to);
+
+// One screen met on the way through the wizard.
+struct Step {
+    Screen screen = Screen::Unknown;
+    std::string caption;
+    std::string text;
+    std::string answer;      // what the driver did: the button's text, or the disk inserted
+    std::string screenshot;  // the picture saved of it, or ""
+};
+
+struct WalkOptions {
+    // The folder behind the floppy drive and the folders of the disks (disk 1 first), as
+    // Windows paths; the disk a prompt asks for is copied into the floppy folder.
+    std::string floppyFolder;
+    std::vector<std::string> disks;
+    // Where pictures of every screen go ("" for none): NN-screen.bmp.
+    std::string screenshotFolder;
+    DWORD stepTimeoutMs = 180000;
+};
+
+// The disk number a disk prompt asks for, or 0 when the text is no disk prompt.
+int PromptedDisk(const std::string& messageText);
+
+// Takes the wizard from its first screen to its end as a user who accepts everything: "開始",
+// "次へ" with the proposed folder, "更新", the disk asked for inserted and OK, OK to every
+// message. Records each screen in `steps`. False when a screen did not come in time, an
+// unknown window showed, a disk was asked for that the set does not have, or the program did
+// not end; *error says which.
+bool AcceptEverything(MendorProcess& mendor, const WalkOptions& options, std::vector<Step>& steps,
+                      std::string* error);
+
+}  // namespace wizard_driver

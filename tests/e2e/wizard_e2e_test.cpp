@@ -1,0 +1,358 @@
+// Mendor.exe from start to end, driven from another process as a user would: started from the
+// update floppy in drive A:, the installed product on drive P:, its uninstall entry in the
+// registry. Every screen met is saved as a picture under the build tree's tests/e2e/screenshots.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "res/resource.h"
+#include "tests/e2e/wizard_driver.h"
+#include "tests/support/test_support.h"
+
+using namespace testing_support;
+using namespace wizard_driver;
+
+namespace {
+
+constexpr DWORD kStepTimeoutMs = 180000;
+
+const char kTitle[] = "ベモラ5 アップデート";
+const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ベモラ5";
+const char kProduct[] = "P:\\Vemora5\\";
+const char kMsgDisk2[] = "2 枚目のｱｯﾌﾟﾃﾞｲﾄFDをｾｯﾄしてください。";
+const char kMsgSuccess[] = "システムは正常に更新されました。";
+const char kMsgCancelled[] = "ｱｯﾌﾟﾃﾞｲﾄを取消しました。";
+const char kMsgWrongFolder[] = "ｲﾝｽﾄｰﾙ先ﾌｫﾙﾀﾞが正しくないと思われます。";
+
+std::string WindowsPath(std::string path) {
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+const std::string kSamples = WindowsPath(MENDOR_SAMPLES);
+
+std::string IniValue(const std::string& file, const char* section, const char* key) {
+    char value[256] = {};
+    GetPrivateProfileStringA(section, key, "(none)", value, sizeof value, file.c_str());
+    return value;
+}
+
+std::string SampleFile(const std::string& name) { return ReadFileBytes(kSamples + name); }
+
+bool ReadOnly(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+// A fresh machine for each test: the sample product installed on P:, disk 1 of the sample
+// update in the floppy drive A: with Mendor.exe on it, and (on request) the product's
+// uninstall entry.
+struct WizardEndToEnd : ::testing::Test {
+    TempDir temp;
+    std::string floppyFolder = temp / "floppy\\";
+    std::string diskFolder = temp / "hd\\";
+    std::string product = kProduct;
+    std::unique_ptr<ScopedDrive> floppy, disk;
+    MendorProcess mendor;
+    std::string screenshots;
+    int shot = 0;
+    HWND previous = nullptr;
+
+    void SetUp() override {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        screenshots = WindowsPath(E2E_SCREENSHOTS) + info->name() + "\\";
+        RemoveTree(screenshots);
+        MakeDirs(screenshots);
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
+
+        MakeDirs(floppyFolder);
+        ASSERT_TRUE(InsertDisk(floppyFolder, kSamples + "disk1\\"));
+        ASSERT_TRUE(CopyFileA(WindowsPath(MENDOR_EXE).c_str(),
+                              (floppyFolder + "Mendor.exe").c_str(), FALSE));
+        ASSERT_TRUE(CopyTree(kSamples + "product\\", diskFolder + "Vemora5\\"));
+        floppy = std::make_unique<ScopedDrive>('A', floppyFolder, DRIVE_REMOVABLE);
+        disk = std::make_unique<ScopedDrive>('P', diskFolder, DRIVE_FIXED);
+        ASSERT_TRUE(floppy->ok() && disk->ok());
+        ASSERT_EQ(GetDriveTypeA("A:\\"), static_cast<UINT>(DRIVE_REMOVABLE));
+        // The product as installed on P: rather than in C:\Program Files.
+        const std::string ini = product + "vemora1.ini";
+        WritePrivateProfileStringA("DIR", "MASTER", (product + "MASTER\\").c_str(), ini.c_str());
+        WritePrivateProfileStringA("DIR", "WAV", (product + "WAV\\").c_str(), ini.c_str());
+        WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini.c_str());
+    }
+
+    void TearDown() override {
+        mendor.Terminate();
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
+    }
+
+    void RegisterUninstall(const std::string& command) {
+        HKEY key;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, nullptr, 0, KEY_ALL_ACCESS,
+                                  nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExA(key, "UninstallString", 0, REG_SZ,
+                       reinterpret_cast<const BYTE*>(command.c_str()),
+                       static_cast<DWORD>(command.size() + 1));
+        RegCloseKey(key);
+    }
+
+    void StartFromFloppy() {
+        std::string error;
+        ASSERT_TRUE(mendor.Start("A:\\Mendor.exe", &error)) << error;
+    }
+
+    // Waits for the next screen, checks what it is and saves a picture of it.
+    Shown Next(Screen expected) {
+        Shown shown;
+        const bool came = mendor.WaitForScreen(shown, kStepTimeoutMs, previous);
+        EXPECT_TRUE(came) << "no " << ScreenName(expected) << " screen came";
+        if (!came) return shown;
+        previous = shown.window;
+        char name[64];
+        snprintf(name, sizeof name, "%02d-%s.bmp", ++shot, ScreenName(shown.screen));
+        EXPECT_TRUE(SaveScreen(screenshots + name)) << name;
+        EXPECT_EQ(ScreenName(shown.screen), std::string(ScreenName(expected)))
+            << "caption: " << shown.caption << ", text: " << shown.text;
+        return shown;
+    }
+
+    void Press(const Shown& shown, int button) {
+        ASSERT_TRUE(shown.window);
+        Click(shown.window, button);
+        ASSERT_TRUE(WaitGone(shown.window, kStepTimeoutMs));
+    }
+
+    // Answers a message box after checking its text and caption.
+    void Answer(const char* text, const char* caption, int button = IDOK) {
+        const Shown box = Next(Screen::MessageBox);
+        EXPECT_EQ(box.text, text);
+        EXPECT_EQ(box.caption, caption);
+        Press(box, button);
+    }
+
+    void ExpectEnded() {
+        DWORD code = 0;
+        EXPECT_TRUE(mendor.WaitForExit(kStepTimeoutMs, &code)) << "Mendor.exe still runs";
+    }
+
+    // The notice with "開始", and the folder dialog with what it proposes.
+    Shown ToFolderStep() {
+        const Shown notice = Next(Screen::Notice);
+        Press(notice, IDOK);
+        return Next(Screen::Folder);
+    }
+
+    // From the confirm dialog for the product on P: to the end of a whole update.
+    void ConfirmAndInstallBothDisks(const Shown& confirm) {
+        EXPECT_EQ(confirm.text, "P:\\Vemora5");
+        Press(confirm, IDOK);
+        const Shown prompt = Next(Screen::MessageBox);
+        EXPECT_EQ(prompt.text, kMsgDisk2);
+        EXPECT_EQ(prompt.caption, "確認");
+        ASSERT_TRUE(InsertDisk(floppyFolder, kSamples + "disk2\\"));
+        Press(prompt, IDOK);
+        Answer(kMsgSuccess, "確認");
+        ExpectEnded();
+    }
+
+    void ExpectProductUnchanged() {
+        EXPECT_EQ(ReadFileBytes(product + "VEMORA5.EXE"), SampleFile("product\\VEMORA5.EXE"));
+        EXPECT_EQ(ReadFileBytes(product + "MASTER\\1\\zai001-3.mst"),
+                  SampleFile("product\\MASTER\\1\\zai001-3.mst"));
+        EXPECT_EQ(IniValue(product + "vemora1.ini", "SYSTEM", "TITLE"), "ベモラ5 Pro");
+        EXPECT_EQ(IniValue(product + "vemora1.ini", "SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞ"), "(none)");
+        EXPECT_FALSE(FileExists(product + "DATA"));
+    }
+
+    // Everything the sample update brings, as the product holds it afterwards.
+    void ExpectProductUpdated() {
+        SCOPED_TRACE("installed product");
+        // Disk 1: the program archive, the Pro edition's start archive, help, a plain file.
+        EXPECT_EQ(ReadFileBytes(product + "VEMORA5.EXE"), "VEMORA5 PROGRAM Ver.5.1\r\n");
+        EXPECT_EQ(ReadFileBytes(product + "VE5CALC.DLL"), "VEMORA5 CALC Ver.5.1\r\n");
+        EXPECT_EQ(ReadFileBytes(product + "EDITION.DAT"), "EDITION=Pro\r\nVERSION=5.1\r\n");
+        EXPECT_EQ(ReadFileBytes(product + "HELP\\VEMORA5.HLP"), "ベモラ5 ヘルプ Ver.5.1\r\n");
+        EXPECT_EQ(ReadFileBytes(product + "README.TXT"), SampleFile("disk1\\README.TXT"));
+        EXPECT_FALSE(ReadOnly(product + "README.TXT"));
+        // Disk 2: data into a new folder, the voice archive and its voice files, the master.
+        EXPECT_EQ(ListFolder(product + "DATA"), std::vector<std::string>{"ZAIKUBUN.DAT"});
+        EXPECT_TRUE(FileExists(product + "音声\\wave.lzh"));
+        EXPECT_EQ(ListFolder(product + "WAV"),
+                  (std::vector<std::string>{"VOICE00.WAV", "VOICE01.WAV", "VOICE02.WAV"}));
+        EXPECT_EQ(ReadFileBytes(product + "WAV\\VOICE02.WAV").size(), 46u);
+        EXPECT_EQ(ReadFileBytes(product + "MASTER\\21\\MASTER21.DAT"),
+                  SampleFile("disk2\\MASTER21.DAT"));
+        EXPECT_FALSE(ReadOnly(product + "MASTER\\21\\MASTER21.DAT"));
+        // Digitizer settings, the master key because MASTER21.DAT came with the update.
+        const std::string ini = product + "vemora1.ini";
+        EXPECT_EQ(IniValue(ini, "SYSTEM", "TITLE"), "ベモラ5 Pro with ﾋﾟｸﾄﾗﾝ");
+        EXPECT_EQ(IniValue(ini, "SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞ"), "1");
+        EXPECT_EQ(IniValue(ini, "SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞMST"), "1");
+        EXPECT_EQ(IniValue(ini, "SYSTEM", "VERSION"), "5.0");
+        // Material masters converted in both master sets; other files left alone.
+        for (const char* master :
+             {"MASTER\\1\\zai001-3.mst", "MASTER\\1\\zai002-3.mst", "MASTER\\21\\zai001-3.mst"}) {
+            EXPECT_EQ(ReadFileBytes(product + master), SampleFile(std::string("expected\\") + master))
+                << master;
+        }
+        EXPECT_EQ(ReadFileBytes(product + "MASTER\\1\\zai01-3.mst"),
+                  SampleFile("product\\MASTER\\1\\zai01-3.mst"));
+        EXPECT_EQ(ListFolder(product + "MASTER\\1"),
+                  (std::vector<std::string>{"zai001-3.mst", "zai002-3.mst", "zai01-3.mst"}));
+    }
+};
+
+// The road of a typical update: the folder proposed from the uninstall entry, two disks.
+TEST_F(WizardEndToEnd, TypicalUpdateFromTheTwoDiskSet) {
+    RegisterUninstall("C:\\WINDOWS\\UNINST.EXE -fP:\\Vemora5\\DEL.LOG");
+    StartFromFloppy();
+
+    const Shown notice = Next(Screen::Notice);
+    EXPECT_EQ(notice.caption, "マスタ調整機能付");
+    EXPECT_EQ(notice.text.rfind("ベモラ5 を Ver.5.1 に更新します。\r\n更新の前に、", 0), 0u)
+        << notice.text;
+    EXPECT_NE(notice.text.find("\r\n\r\n更新内容\r\n・プログラムの修正\r\n"), std::string::npos);
+    EXPECT_EQ(notice.text.find('\t'), std::string::npos);
+    EXPECT_EQ(ItemText(notice.window, IDOK), "開始");
+    EXPECT_EQ(ItemText(notice.window, IDCANCEL), "取消");
+    HWND frame = mendor.MainFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(WindowText(frame), kTitle);
+    EXPECT_TRUE(IsZoomed(frame));
+    Press(notice, IDOK);
+
+    const Shown folder = Next(Screen::Folder);
+    EXPECT_EQ(folder.caption, "アップデート");
+    EXPECT_EQ(folder.text, "ベモラ5 がインストールされているフォルダを\r\n指定して「次へ」を押してください。");
+    EXPECT_EQ(ItemText(folder.window, IDC_FOLDER_EDIT), "P:\\Vemora5");
+    EXPECT_EQ(ItemText(folder.window, IDOK), "次へ");
+    EXPECT_EQ(ItemText(folder.window, IDC_BACK), "戻る");
+    Press(folder, IDOK);
+
+    const Shown confirm = Next(Screen::Confirm);
+    EXPECT_EQ(confirm.caption, "アップデート");
+    EXPECT_EQ(ItemText(confirm.window, IDOK), "更新");
+    EXPECT_EQ(ItemText(confirm.window, IDCANCEL), "戻る");
+    ConfirmAndInstallBothDisks(confirm);
+    ExpectProductUpdated();
+    EXPECT_EQ(ListFolder(screenshots).size(), 5u);
+}
+
+// "取消" on the notice ends the program; nothing is touched.
+TEST_F(WizardEndToEnd, CancelAtTheNotice) {
+    StartFromFloppy();
+    const Shown notice = Next(Screen::Notice);
+    Press(notice, IDCANCEL);
+    ExpectEnded();
+    ExpectProductUnchanged();
+}
+
+// "戻る" from the folder step shows the notice again; "戻る" from the confirm step shows the
+// folder step again, where the uninstall entry's folder replaces the one confirmed before.
+TEST_F(WizardEndToEnd, BackFromTheFolderAndTheConfirmSteps) {
+    RegisterUninstall("C:\\WINDOWS\\UNINST.EXE -fP:\\Vemora5\\DEL.LOG -y");
+    StartFromFloppy();
+    const Shown first = Next(Screen::Notice);
+    Press(first, IDOK);
+    Shown folder = Next(Screen::Folder);
+    EXPECT_EQ(ItemText(folder.window, IDC_FOLDER_EDIT), "P:\\Vemora5");
+    Press(folder, IDC_BACK);
+
+    const Shown again = Next(Screen::Notice);
+    EXPECT_EQ(again.text, first.text);
+    EXPECT_EQ(again.caption, first.caption);
+    Press(again, IDOK);
+
+    folder = Next(Screen::Folder);
+    SetItemText(folder.window, IDC_FOLDER_EDIT, "P:\\Elsewhere");
+    Press(folder, IDOK);
+    Shown confirm = Next(Screen::Confirm);
+    EXPECT_EQ(confirm.text, "P:\\Elsewhere");
+    Press(confirm, IDCANCEL);
+
+    folder = Next(Screen::Folder);
+    EXPECT_EQ(ItemText(folder.window, IDC_FOLDER_EDIT), "P:\\Vemora5");
+    Press(folder, IDOK);
+    confirm = Next(Screen::Confirm);
+    ConfirmAndInstallBothDisks(confirm);
+    ExpectProductUpdated();
+}
+
+// Without an uninstall entry the folder of info.txt is proposed; it holds no product, so the
+// run says so and the folder step comes back; the right folder typed in then goes through.
+TEST_F(WizardEndToEnd, WrongFolderThenTheRightOne) {
+    StartFromFloppy();
+    Shown folder = ToFolderStep();
+    EXPECT_EQ(ItemText(folder.window, IDC_FOLDER_EDIT), "C:\\VEMORA5");
+    Press(folder, IDOK);
+    Shown confirm = Next(Screen::Confirm);
+    EXPECT_EQ(confirm.text, "C:\\VEMORA5");
+    Press(confirm, IDOK);
+    Answer(kMsgWrongFolder, "エラー");
+    ExpectProductUnchanged();
+
+    folder = Next(Screen::Folder);
+    SetItemText(folder.window, IDC_FOLDER_EDIT, "P:\\Vemora5");
+    Press(folder, IDOK);
+    confirm = Next(Screen::Confirm);
+    ConfirmAndInstallBothDisks(confirm);
+    ExpectProductUpdated();
+}
+
+// Cancelling the prompt for disk 2 ends the update: disk 1's entries stay installed, nothing
+// of disk 2 and no settings or master changes follow.
+TEST_F(WizardEndToEnd, CancelAtTheDiskPrompt) {
+    RegisterUninstall("C:\\WINDOWS\\UNINST.EXE -fP:\\Vemora5\\DEL.LOG");
+    StartFromFloppy();
+    const Shown folder = ToFolderStep();
+    Press(folder, IDOK);
+    const Shown confirm = Next(Screen::Confirm);
+    Press(confirm, IDOK);
+    Answer(kMsgDisk2, "確認", IDCANCEL);
+    Answer(kMsgCancelled, "確認");
+    ExpectEnded();
+
+    EXPECT_EQ(ReadFileBytes(product + "VEMORA5.EXE"), "VEMORA5 PROGRAM Ver.5.1\r\n");
+    EXPECT_EQ(ReadFileBytes(product + "EDITION.DAT"), "EDITION=Pro\r\nVERSION=5.1\r\n");
+    EXPECT_EQ(ReadFileBytes(product + "README.TXT"), SampleFile("disk1\\README.TXT"));
+    EXPECT_FALSE(FileExists(product + "DATA"));
+    EXPECT_FALSE(FileExists(product + "音声"));
+    EXPECT_EQ(IniValue(product + "vemora1.ini", "SYSTEM", "TITLE"), "ベモラ5 Pro");
+    EXPECT_EQ(IniValue(product + "vemora1.ini", "SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞ"), "(none)");
+    EXPECT_EQ(ReadFileBytes(product + "MASTER\\1\\zai001-3.mst"),
+              SampleFile("product\\MASTER\\1\\zai001-3.mst"));
+}
+
+// Browsing: a drive picked lists its root's folders, a folder picked is opened and shown in
+// the edit, and that is the folder the update goes to.
+TEST_F(WizardEndToEnd, BrowseToTheProductFolder) {
+    StartFromFloppy();
+    const Shown folder = ToFolderStep();
+    const std::vector<std::string> drives = ListEntries(folder.window, IDC_DRIVE_LIST);
+    EXPECT_NE(std::find(drives.begin(), drives.end(), "[-a-]"), drives.end());
+    ASSERT_TRUE(PickListEntry(folder.window, IDC_DRIVE_LIST, "[-p-]"))
+        << ::testing::PrintToString(drives);
+    EXPECT_EQ(ItemText(folder.window, IDC_FOLDER_EDIT), "p:\\");
+    EXPECT_EQ(ListEntries(folder.window, IDC_FOLDER_LIST),
+              (std::vector<std::string>{"[..]", "[Vemora5]"}));
+
+    ASSERT_TRUE(PickListEntry(folder.window, IDC_FOLDER_LIST, "[Vemora5]"));
+    EXPECT_EQ(ItemText(folder.window, IDC_FOLDER_EDIT), "P:\\Vemora5");
+    EXPECT_EQ(ListEntries(folder.window, IDC_FOLDER_LIST),
+              (std::vector<std::string>{"[..]", "[HELP]", "[MASTER]", "[WAV]"}));
+    ASSERT_TRUE(PickListEntry(folder.window, IDC_FOLDER_LIST, "[MASTER]"));
+    EXPECT_EQ(ItemText(folder.window, IDC_FOLDER_EDIT), "P:\\Vemora5\\MASTER");
+    ASSERT_TRUE(PickListEntry(folder.window, IDC_FOLDER_LIST, "[..]"));
+    EXPECT_EQ(ItemText(folder.window, IDC_FOLDER_EDIT), "P:\\Vemora5");
+    SaveScreen(screenshots + "browsed.bmp");
+    Press(folder, IDOK);
+
+    const Shown confirm = Next(Screen::Confirm);
+    ConfirmAndInstallBothDisks(confirm);
+    ExpectProductUpdated();
+}
+
+}  // namespace
