@@ -176,4 +176,22 @@ TEST_F(FolderBrowseTest, AFolderThatHasGoneLeavesTheDirectoryAsItWas) {
     EXPECT_EQ(result, IDC_BACK);
 }
 
+// Long folder names and a current directory far longer than 99 characters show whole.
+TEST_F(FolderBrowseTest, LongNamesAndDeepFoldersShowWhole) {
+    const std::string outer(60, 'O'), inner = "資料" + std::string(56, 'I');
+    ASSERT_TRUE(MakeDirs(m_p / (outer + "\\" + inner)));
+    CFolderDlg dialog(m_p.path().c_str());
+    dialog.m_strUninstallKey[0] = "NULL";
+    INT_PTR result = RunModal(dialog, [&](HWND dlg) {
+        Pick(dlg, IDC_DRIVE_LIST, "[-p-]");
+        Pick(dlg, IDC_FOLDER_LIST, "[" + outer + "]");
+        EXPECT_EQ(Items(dlg, IDC_FOLDER_LIST), (std::vector<std::string>{"[..]", "[" + inner + "]"}));
+        Pick(dlg, IDC_FOLDER_LIST, "[" + inner + "]");
+        EXPECT_EQ(EditPath(dlg), "P:\\" + outer + "\\" + inner);
+        Click(dlg, IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dialog.m_strFolder.str().substr(1), ":\\" + outer + "\\" + inner);
+}
+
 }  // namespace
