@@ -4,7 +4,6 @@
 #include <stdlib.h>
 
 #include <cctype>
-
 #include <vector>
 
 #include "framework/window.h"
