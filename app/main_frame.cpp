@@ -4,7 +4,8 @@
 #include "framework/text_file.h"
 #include "res/resource.h"
 
-bool CMainFrame::Create() {
+bool CMainFrame::Create(bool runWizard) {
+    m_bRunWizard = runWizard;
     HINSTANCE instance = ::GetModuleHandleA(nullptr);
     HICON icon = ::LoadIconA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME));
     const char* cls = RegisterClass("MendorFrame", 0, nullptr, icon);
@@ -14,7 +15,7 @@ bool CMainFrame::Create() {
 }
 
 int CMainFrame::OnCreate() {
-    if (!m_view.Create(m_hWnd)) return -1;
+    if (!m_view.Create(m_hWnd, m_bRunWizard)) return -1;
     ::SetMenu(m_hWnd, nullptr);
     WINDOWPLACEMENT placement = {};
     placement.length = sizeof placement;

@@ -7,7 +7,8 @@
 class CMainFrame : public CWnd {
 public:
     CMainFrame() = default;
-    bool Create();
+    // runWizard false: the view starts no wizard step (for tests of the frame).
+    bool Create(bool runWizard = true);
     CMendorView& View() { return m_view; }
 
 protected:
@@ -18,4 +19,5 @@ private:
     void OnSetTitle();
 
     CMendorView m_view;
+    bool m_bRunWizard = true;
 };

@@ -3,9 +3,7 @@
 // first uninstall key that exists, under
 // HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall.
 #include "framework/cstring.h"
-
-// Number of uninstall key names an update gives.
-constexpr int kUninstallKeyCount = 15;
+#include "update/update_record.h"
 
 // Reads "UninstallString" of the first of `names` whose key opens for reading; the name "NULL"
 // ends the names. Each name is looked up in the 32-bit registry view, where old installers

@@ -44,7 +44,7 @@ TEST(MainFrame, MaximizedWithoutMenuTitledFromInfoTxt) {
         SetProgramDirectory(dir.path().c_str());
 
         CMainFrame frame;
-        ASSERT_TRUE(frame.Create()) << c.name << " error " << GetLastError();
+        ASSERT_TRUE(frame.Create(false)) << c.name << " error " << GetLastError();
         PumpMessages(300);
 
         EXPECT_EQ(frame.GetWindowText().str(), c.firstLine) << c.name;
