@@ -271,7 +271,11 @@ bool InsertDisk(const std::string& driveFolder, const std::string& diskFolder) {
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
             const std::string path = drive + found.cFileName;
             ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (!::DeleteFileA(path.c_str())) ok = false;
+            // A program running from the floppy cannot be removed while it runs; it stays
+            // beside the next disk's files, which is all the program sees of the change.
+            if (!::DeleteFileA(path.c_str()) && ::GetLastError() != ERROR_ACCESS_DENIED &&
+                ::GetLastError() != ERROR_SHARING_VIOLATION)
+                ok = false;
         } while (::FindNextFileA(search, &found));
         ::FindClose(search);
     }
@@ -291,7 +295,9 @@ bool InsertDisk(const std::string& driveFolder, const std::string& diskFolder) {
 
 bool CopyTree(const std::string& fromFolder, const std::string& toFolder) {
     const std::string from = Folder(fromFolder), to = Folder(toFolder);
-    ::CreateDirectoryA(to.c_str(), nullptr);
+    // Every missing level of the destination, from the top.
+    for (size_t end = to.find('\\', 3); end != std::string::npos; end = to.find('\\', end + 1))
+        ::CreateDirectoryA(to.substr(0, end).c_str(), nullptr);
     WIN32_FIND_DATAA found;
     HANDLE search = ::FindFirstFileA((from + "*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return false;

@@ -69,8 +69,9 @@ bool WaitGone(HWND window, DWORD timeoutMs);
 // painting first.
 bool SaveScreen(const std::string& path);
 
-// Changes the floppy: removes every file in the drive's folder and copies in the files of the
-// disk's folder (both Windows paths ending in a backslash).
+// Changes the floppy: removes every file in the drive's folder (except a program running from
+// it, which Windows does not let go) and copies in the files of the disk's folder, marked
+// read-only as on a write-protected disk.
 bool InsertDisk(const std::string& driveFolder, const std::string& diskFolder);
 // Copies every file of a folder tree into another, creating folders as needed.
 bool CopyTree(const std::string& from, const std::string& to);
