@@ -187,12 +187,17 @@ std::vector<std::string> ListEntries(HWND dialog, int listId) {
     HWND list = ::GetDlgItem(dialog, listId);
     const LRESULT count = ::SendMessageA(list, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-        const LRESULT length = ::SendMessageA(list, LB_GETTEXTLEN, i, 0);
+        // Asked for in UTF-16: Wine hands a list box's text to another process unconverted.
+        const LRESULT length = ::SendMessageW(list, LB_GETTEXTLEN, i, 0);
         if (length < 0) break;
-        std::string entry(static_cast<size_t>(length) + 1, '\0');
+        std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
         const LRESULT got =
-            ::SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&entry[0]));
-        entry.resize(got < 0 ? 0 : static_cast<size_t>(got));
+            ::SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&wide[0]));
+        wide.resize(got < 0 ? 0 : static_cast<size_t>(got));
+        std::string entry(wide.size() * 2, '\0');
+        entry.resize(static_cast<size_t>(
+            ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
+                                  &entry[0], static_cast<int>(entry.size()), nullptr, nullptr)));
         entries.push_back(entry);
     }
     return entries;

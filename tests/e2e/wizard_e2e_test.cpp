@@ -41,6 +41,12 @@ std::string IniValue(const std::string& file, const char* section, const char* k
 
 std::string SampleFile(const std::string& name) { return ReadFileBytes(kSamples + name); }
 
+// Folder names as Windows compares them: the drive letter's case depends on how the folder
+// was reached (typed, proposed or browsed to).
+bool SameFolder(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && lstrcmpiA(a.c_str(), b.c_str()) == 0;
+}
+
 bool ReadOnly(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
@@ -147,7 +153,7 @@ struct WizardEndToEnd : ::testing::Test {
 
     // From the confirm dialog for the product on P: to the end of a whole update.
     void ConfirmAndInstallBothDisks(const Shown& confirm) {
-        EXPECT_EQ(confirm.text, "P:\\Vemora5");
+        EXPECT_PRED2(SameFolder, confirm.text, "P:\\Vemora5");
         Press(confirm, IDOK);
         const Shown prompt = Next(Screen::MessageBox);
         EXPECT_EQ(prompt.text, kMsgDisk2);
@@ -340,13 +346,13 @@ TEST_F(WizardEndToEnd, BrowseToTheProductFolder) {
               (std::vector<std::string>{"[..]", "[Vemora5]"}));
 
     ASSERT_TRUE(PickListEntry(folder.window, IDC_FOLDER_LIST, "[Vemora5]"));
-    EXPECT_EQ(ItemText(folder.window, IDC_FOLDER_EDIT), "P:\\Vemora5");
+    EXPECT_PRED2(SameFolder, ItemText(folder.window, IDC_FOLDER_EDIT), "P:\\Vemora5");
     EXPECT_EQ(ListEntries(folder.window, IDC_FOLDER_LIST),
               (std::vector<std::string>{"[..]", "[HELP]", "[MASTER]", "[WAV]"}));
     ASSERT_TRUE(PickListEntry(folder.window, IDC_FOLDER_LIST, "[MASTER]"));
-    EXPECT_EQ(ItemText(folder.window, IDC_FOLDER_EDIT), "P:\\Vemora5\\MASTER");
+    EXPECT_PRED2(SameFolder, ItemText(folder.window, IDC_FOLDER_EDIT), "P:\\Vemora5\\MASTER");
     ASSERT_TRUE(PickListEntry(folder.window, IDC_FOLDER_LIST, "[..]"));
-    EXPECT_EQ(ItemText(folder.window, IDC_FOLDER_EDIT), "P:\\Vemora5");
+    EXPECT_PRED2(SameFolder, ItemText(folder.window, IDC_FOLDER_EDIT), "P:\\Vemora5");
     SaveScreen(screenshots + "browsed.bmp");
     Press(folder, IDOK);
 
