@@ -45,7 +45,11 @@ CString FormatString(const char* format, ...) {
     std::string s;
     if (n > 0) {
         s.resize(static_cast<size_t>(n) + 1);
+#ifdef _WIN32
+        _vsnprintf(&s[0], static_cast<size_t>(n), format, args);
+#else
         std::vsnprintf(&s[0], s.size(), format, args);
+#endif
         s.resize(static_cast<size_t>(n));
     }
     va_end(args);

@@ -1,3 +1,4 @@
+#include "lzh/command/format_text.h"
 #include "lzh/command/extract.h"
 
 #include <cstdio>
@@ -24,7 +25,7 @@ std::unique_ptr<OutputFile> CreateTemporary(const std::string& prefix, std::stri
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 1000; ++attempt) {
         char name[32];
-        std::snprintf(name, sizeof name, "~lzh%04x.tmp", (++counter) & 0xFFFF);
+        FormatText(name, sizeof name, "~lzh%04x.tmp", (++counter) & 0xFFFF);
         path = prefix + name;
         std::unique_ptr<OutputFile> file = OutputFile::CreateNew(path, error);
         if (file || error != FileError::Other || !PathExists(path)) return file;
@@ -37,7 +38,7 @@ std::string FreeName(const std::string& prefix) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 1000; ++attempt) {
         char name[32];
-        std::snprintf(name, sizeof name, "~lzb%04x.tmp", (++counter) & 0xFFFF);
+        FormatText(name, sizeof name, "~lzb%04x.tmp", (++counter) & 0xFFFF);
         if (!PathExists(prefix + name)) return prefix + name;
     }
     return std::string();

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "lzh/command/format_text.h"
 #include "lzh/command/file_ops.h"
 
 namespace lzh_command {
@@ -28,7 +29,7 @@ std::string FormatMemberTime(const lzh::MemberHeader& h) {
         second = static_cast<int>((time & 31) * 2);
     }
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year % 10000, month % 100,
+    FormatText(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year % 10000, month % 100,
                   day % 100, hour % 100, minute % 100, second % 100);
     return text;
 }

@@ -1,3 +1,4 @@
+#include "lzh/command/format_text.h"
 #include "lzh/command/run_command.h"
 
 #include <cinttypes>
@@ -14,7 +15,7 @@ namespace {
 
 std::string ListLine(const lzh::MemberHeader& h) {
     char line[128];
-    std::snprintf(line, sizeof line, "%12" PRIu64 " %12" PRIu64 " %.5s  %d  %04X  %s  ",
+    FormatText(line, sizeof line, "%12" PRIu64 " %12" PRIu64 " %.5s  %d  %04X  %s  ",
                   h.originalSize, h.packedSize, h.method, h.level, h.crc,
                   FormatMemberTime(h).c_str());
     return line + DisplayPath(h) + "\n";
@@ -52,7 +53,7 @@ bool ReadArchive(const std::string& archive, bool test, std::string& report, std
         if (!test) report += ListLine(header);
     }
     char summary[96];
-    std::snprintf(summary, sizeof summary,
+    FormatText(summary, sizeof summary,
                   test ? "%u 個のメンバを検査しました。異常はありません。\n" : "%u 個のメンバ\n",
                   members);
     report += summary;
