@@ -9,9 +9,13 @@ bool CMainFrame::Create(bool runWizard) {
     HINSTANCE instance = ::GetModuleHandleA(nullptr);
     HICON icon = ::LoadIconA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME));
     const char* cls = RegisterClass("MendorFrame", 0, nullptr, icon);
-    // The style is WS_VISIBLE alone: an overlapped window whose caption has no buttons.
-    return CreateEx(0, cls, "", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                    CW_USEDEFAULT, nullptr, nullptr);
+    // The style is WS_VISIBLE alone: an overlapped window whose caption has no buttons. It starts
+    // out as large as the work area too, so that nothing (a start-up show command that restores
+    // the first window, for one) can leave it smaller than the screen.
+    RECT work;
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    return CreateEx(0, cls, "", WS_VISIBLE, work.left, work.top, work.right - work.left,
+                    work.bottom - work.top, nullptr, nullptr);
 }
 
 int CMainFrame::OnCreate() {

@@ -60,5 +60,13 @@ TEST(MainFrame, MaximizedWithoutMenuTitledFromInfoTxt) {
         EXPECT_EQ(viewRect.right, frameClient.right) << c.name;
         EXPECT_EQ(viewRect.bottom, frameClient.bottom) << c.name;
         EXPECT_EQ(frame.View().m_record.m_strUninstallKey[0].str(), c.firstLine) << c.name;
+        // Maximized: the frame covers the work area of the screen.
+        RECT window, work;
+        GetWindowRect(frame.m_hWnd, &window);
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+        EXPECT_LE(window.left, work.left) << c.name;
+        EXPECT_LE(window.top, work.top) << c.name;
+        EXPECT_GE(window.right, work.right) << c.name;
+        EXPECT_GE(window.bottom, work.bottom) << c.name;
     }
 }
