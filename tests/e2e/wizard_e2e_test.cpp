@@ -258,6 +258,19 @@ TEST_F(WizardEndToEnd, CancelAtTheNotice) {
 
 // "戻る" from the folder step shows the notice again; "戻る" from the confirm step shows the
 // folder step again, where the uninstall entry's folder replaces the one confirmed before.
+TEST_F(WizardEndToEnd, EscapeInTheFolderStepGoesBackToTheNotice) {
+    StartFromFloppy();
+    Press(Next(Screen::Notice), IDOK);
+    const Shown folder = Next(Screen::Folder);
+    // The folder dialog has no cancel button; the Escape key reaches it from the dialog manager
+    // as IDCANCEL, and must not leave the user without a dialog.
+    ::PostMessageA(folder.window, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitGone(folder.window, kStepTimeoutMs));
+    Press(Next(Screen::Notice), IDCANCEL);
+    ExpectEnded();
+    ExpectProductUnchanged();
+}
+
 TEST_F(WizardEndToEnd, BackFromTheFolderAndTheConfirmSteps) {
     RegisterUninstall("C:\\WINDOWS\\UNINST.EXE -fP:\\Vemora5\\DEL.LOG -y");
     StartFromFloppy();
