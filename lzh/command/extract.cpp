@@ -1,4 +1,3 @@
-#include "lzh/command/format_text.h"
 #include "lzh/command/extract.h"
 
 #include <cstdio>
@@ -6,6 +5,7 @@
 #include <vector>
 
 #include "lzh/command/file_ops.h"
+#include "lzh/command/format_text.h"
 #include "lzh/command/messages.h"
 #include "lzh/core/archive_reader.h"
 #include "lzh/core/names.h"
@@ -178,19 +178,24 @@ void Extraction::Discard() {
 
 }  // namespace
 
-bool ExtractArchive(const std::string& archive, const std::string& folder, std::string& message) {
-    if (!FolderExists(folder)) {
-        message = DestinationMissingMessage(folder);
-        return false;
-    }
+std::unique_ptr<InputFile> OpenArchive(const std::string& archive, std::string& message) {
     FileError error = FileError::None;
     std::unique_ptr<InputFile> input = InputFile::Open(archive, error);
     if (!input) {
         message = error == FileError::NotFound
                       ? ArchiveNotFoundMessage(archive)
                       : ArchiveMessage(lzh::Status::ReadError, archive, "", "");
+    }
+    return input;
+}
+
+bool ExtractArchive(const std::string& archive, const std::string& folder, std::string& message) {
+    if (!FolderExists(folder)) {
+        message = DestinationMissingMessage(folder);
         return false;
     }
+    std::unique_ptr<InputFile> input = OpenArchive(archive, message);
+    if (!input) return false;
     Extraction extraction(archive, folder);
     if (!extraction.Decode(*input, message)) return false;
     input.reset();  // closed before files are moved: the archive may be one of them

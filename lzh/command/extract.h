@@ -2,9 +2,16 @@
 // Extraction of every file member into one folder, all or nothing: each member is decoded and
 // checked into a temporary file beside its target; only when all are complete do they replace
 // the existing files, and a failure while replacing puts the old files back.
+#include <memory>
 #include <string>
 
+#include "lzh/command/file_ops.h"
+
 namespace lzh_command {
+
+// Opens an archive for reading; null with the user's message (not found, cannot read) when it
+// does not open.
+std::unique_ptr<InputFile> OpenArchive(const std::string& archive, std::string& message);
 
 // archive: the file to read (its extension already supplied); folder: the destination.
 bool ExtractArchive(const std::string& archive, const std::string& folder, std::string& message);

@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "lzh/command/format_text.h"
 #include "lzh/command/file_ops.h"
+#include "lzh/command/format_text.h"
 
 namespace lzh_command {
 

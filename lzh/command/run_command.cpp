@@ -1,4 +1,3 @@
-#include "lzh/command/format_text.h"
 #include "lzh/command/run_command.h"
 
 #include <cinttypes>
@@ -7,6 +6,7 @@
 #include "lzh/command/command_text.h"
 #include "lzh/command/extract.h"
 #include "lzh/command/file_ops.h"
+#include "lzh/command/format_text.h"
 #include "lzh/command/messages.h"
 #include "lzh/core/archive_reader.h"
 
@@ -23,14 +23,8 @@ std::string ListLine(const lzh::MemberHeader& h) {
 
 // l lists every header; t also decodes every member and checks its CRC, storing nothing.
 bool ReadArchive(const std::string& archive, bool test, std::string& report, std::string& message) {
-    FileError error = FileError::None;
-    std::unique_ptr<InputFile> input = InputFile::Open(archive, error);
-    if (!input) {
-        message = error == FileError::NotFound
-                      ? ArchiveNotFoundMessage(archive)
-                      : ArchiveMessage(lzh::Status::ReadError, archive, "", "");
-        return false;
-    }
+    std::unique_ptr<InputFile> input = OpenArchive(archive, message);
+    if (!input) return false;
     if (!test) report = "      サイズ       圧縮後 方式   Lv  CRC   日時                 名前\n";
     lzh::ArchiveReader reader(*input);
     lzh::MemberHeader header;

@@ -39,6 +39,16 @@ size_t DistanceOf(size_t position, size_t writePosition, size_t ringSize) {
 
 }  // namespace
 
+// Writes a match of `len` bytes copied from `dist` bytes back, cut at the limit when the member
+// ends there. Byte by byte: a distance shorter than the length repeats the bytes just written.
+inline uint8_t* CopyMatch(uint8_t* out, const uint8_t* limit, bool clip, size_t dist,
+                          size_t len) {
+    if (clip && len > static_cast<size_t>(limit - out)) len = static_cast<size_t>(limit - out);
+    const uint8_t* src = out - dist;
+    for (size_t i = 0; i < len; ++i) out[i] = src[i];
+    return out + len;
+}
+
 Status DecodeLzs(MemberInput& in, OutputWindow& window) {
     const size_t kRing = 2048;
     window.FillHistory(' ', kRing);
@@ -60,12 +70,7 @@ Status DecodeLzs(MemberInput& in, OutputWindow& window) {
             in.Skip(16);
             size_t dist = DistanceOf(position, ringPos, kRing);
             ringPos += len;
-            if (clip && len > static_cast<size_t>(limit - out))
-                len = static_cast<size_t>(limit - out);
-            // Byte by byte: a distance shorter than the length repeats the bytes just written.
-            const uint8_t* src = out - dist;
-            for (size_t i = 0; i < len; ++i) out[i] = src[i];
-            out += len;
+            out = CopyMatch(out, limit, clip, dist, len);
         }
         if (!window.Advance(out)) return Status::WriteError;
         if (in.InputStatus() != Status::Ok) return in.InputStatus();
@@ -104,11 +109,7 @@ Status DecodeLz5(MemberInput& in, OutputWindow& window) {
             size_t len = (hi & 0x0Fu) + 3;
             size_t dist = DistanceOf(position, ringPos, kRing);
             ringPos += len;
-            if (clip && len > static_cast<size_t>(limit - out))
-                len = static_cast<size_t>(limit - out);
-            const uint8_t* src = out - dist;
-            for (size_t i = 0; i < len; ++i) out[i] = src[i];
-            out += len;
+            out = CopyMatch(out, limit, clip, dist, len);
         }
         if (!window.Advance(out)) return Status::WriteError;
         if (in.InputStatus() != Status::Ok) return in.InputStatus();
