@@ -35,7 +35,8 @@ endif()
 
 # mendor_add_test(NAME SOURCES a.cpp b.cpp LIBS lib... [GUI] [DRIVES])
 #   GUI:    opens windows; needs the X display that scripts/test provides (Xvfb).
-#   DRIVES: maps Wine drive letters; such tests never run at the same time as each other.
+#   DRIVES: maps Wine drive letters.
+#   Tests of either kind never run at the same time as each other.
 function(mendor_add_test name)
   if(NOT MENDOR_HAVE_GTEST)
     return()
@@ -51,8 +52,11 @@ function(mendor_add_test name)
     set(labels gui)
   endif()
   set(props LABELS ${labels} TIMEOUT 300)
-  if(T_DRIVES)
-    list(APPEND props RESOURCE_LOCK wine_drives)
+  # Tests with windows take turns on the display (keyboard focus and the active window are
+  # shared by every program on it), and tests that map drive letters take turns on those: both
+  # kinds hold one lock, as a test may be of both kinds.
+  if(T_GUI OR T_DRIVES)
+    list(APPEND props RESOURCE_LOCK wine_display_and_drives)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300
                        PROPERTIES ${props})

@@ -145,9 +145,11 @@ TEST_F(FolderBrowseTest, EveryEndingMakesTheStartDriveCurrentAgain) {
             Pick(dlg, IDC_DRIVE_LIST, "[-q-]");
             Pick(dlg, IDC_FOLDER_LIST, "[OTHER]");
             EXPECT_EQ(_getdrive(), 'Q' - 'A' + 1);
-            if (ending == IDCANCEL)
-                ::PostMessageA(::GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);  // no cancel button
-            else
+            if (ending == IDCANCEL) {
+                // No cancel button: the Escape key, to a control of the dialog (the focus may be
+                // elsewhere while another program's window is active).
+                ::PostMessageA(::GetDlgItem(dlg, IDC_FOLDER_EDIT), WM_KEYDOWN, VK_ESCAPE, 0);
+            } else
                 Click(dlg, ending);
         });
         EXPECT_EQ(result, ending);
