@@ -59,9 +59,9 @@ BOOL CFolderDlg::OnInitDialog() {
     m_listDrive = CListBox(GetDlgItem(IDC_DRIVE_LIST));
     m_nStartDrive = _getdrive();
     ChangeDirectory("\\");
-    // The platform may write into the specification; it gets room for a whole path.
-    char specification[MAX_PATH] = "*.*";
-    ::DlgDirListA(m_hWnd, specification, IDC_DRIVE_LIST, 0, DDL_DRIVES | DDL_EXCLUSIVE);
+    // The platform may write into the pattern; it gets room for a whole path.
+    char pattern[MAX_PATH] = "*.*";
+    ::DlgDirListA(m_hWnd, pattern, IDC_DRIVE_LIST, 0, DDL_DRIVES | DDL_EXCLUSIVE);
     SetDlgItemText(IDC_FOLDER_EDIT, m_strFolder);
     SetDlgItemText(IDC_MESSAGE, m_strMessage);
     ProposeUninstallFolder();

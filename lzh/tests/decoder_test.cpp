@@ -126,14 +126,14 @@ TEST(EncodedArchives, StaticHuffmanMembersAtEveryLevel) {
         ASSERT_EQ(DecodeAll(a, original), Status::End) << fixture;
         size_t headerSize = static_cast<uint8_t>(a[0]) + 2u;
         for (int level = 1; level <= 3; ++level) {
-            lzh_testing::MemberSpec spec;
-            spec.method = a.substr(2, 5);
-            spec.level = level;
-            spec.name = "DATA.BIN";
-            spec.packed = a.substr(headerSize, original[0].header.packedSize);
-            spec.original = original[0].data;
+            lzh_testing::MemberSpec member;
+            member.method = a.substr(2, 5);
+            member.level = level;
+            member.name = "DATA.BIN";
+            member.packed = a.substr(headerSize, original[0].header.packedSize);
+            member.original = original[0].data;
             std::vector<DecodedMember> members;
-            EXPECT_EQ(DecodeAll(MakeArchive({lzh_testing::MakeMember(spec)}), members), Status::End)
+            EXPECT_EQ(DecodeAll(MakeArchive({lzh_testing::MakeMember(member)}), members), Status::End)
                 << fixture << " level " << level;
             ASSERT_EQ(members.size(), 1u);
             EXPECT_TRUE(members[0].data == original[0].data) << fixture << " level " << level;
@@ -148,26 +148,26 @@ TEST(EncodedArchives, Lz5ReadsItsInitialWindow) {
                          std::string("\x4D\x33", 2);  // 13 bytes from 0, 6 bytes from 0x34D
     packed += std::string(6 * 2, '\0');               // six more commands, unused
     std::string expected = std::string(13, '\0') + std::string(6, 'A');
-    lzh_testing::MemberSpec spec;
-    spec.method = "-lz5-";
-    spec.name = "A";
-    spec.packed = packed;
-    spec.original = expected;
+    lzh_testing::MemberSpec member;
+    member.method = "-lz5-";
+    member.name = "A";
+    member.packed = packed;
+    member.original = expected;
     std::vector<DecodedMember> members;
-    EXPECT_EQ(DecodeAll(MakeArchive({lzh_testing::MakeMember(spec)}), members), Status::End);
+    EXPECT_EQ(DecodeAll(MakeArchive({lzh_testing::MakeMember(member)}), members), Status::End);
     ASSERT_EQ(members.size(), 1u);
     EXPECT_TRUE(members[0].data == expected);
 }
 
 TEST(EncodedArchives, DirectoryAndUnicodeNameExtensions) {
-    lzh_testing::MemberSpec spec;
-    spec.level = 3;
-    spec.name = "FILE.TXT";
-    spec.directory = "SUB\\表";
-    spec.unicodeName = u"ファイル.txt";
-    spec.original = spec.packed = "content";
+    lzh_testing::MemberSpec member;
+    member.level = 3;
+    member.name = "FILE.TXT";
+    member.directory = "SUB\\表";
+    member.unicodeName = u"ファイル.txt";
+    member.original = member.packed = "content";
     std::vector<DecodedMember> members;
-    ASSERT_EQ(DecodeAll(MakeArchive({lzh_testing::MakeMember(spec)}), members), Status::End);
+    ASSERT_EQ(DecodeAll(MakeArchive({lzh_testing::MakeMember(member)}), members), Status::End);
     EXPECT_EQ(members[0].header.path, "SUB\\表\\FILE.TXT");
     EXPECT_EQ(members[0].header.unicodePath, u"ファイル.txt");
     EXPECT_TRUE(members[0].header.hasUnixTime);
@@ -178,7 +178,7 @@ TEST(EncodedArchives, DirectoryAndUnicodeNameExtensions) {
     folder.name = "";
     folder.directory = "SUB";
     std::string archive =
-        MakeArchive({lzh_testing::MakeMember(folder), lzh_testing::MakeMember(spec)});
+        MakeArchive({lzh_testing::MakeMember(folder), lzh_testing::MakeMember(member)});
     members.clear();
     ASSERT_EQ(DecodeAll(archive, members), Status::End);
     EXPECT_TRUE(members[0].header.IsDirectory());

@@ -26,7 +26,7 @@ struct MemberSpec {
 };
 
 // One member: header and compressed data.
-std::string MakeMember(const MemberSpec& spec);
+std::string MakeMember(const MemberSpec& member);
 // Members followed by the end-of-archive byte.
 std::string MakeArchive(const std::vector<std::string>& members);
 // A member with the data stored or encoded with the method ("-lh0-", "-lh1-", "-lzs-",
