@@ -16,3 +16,7 @@ constexpr const char kMsgTypeConversionFailed[] = "材料ﾀｲﾌﾟ変換が�
 constexpr const char kMsgSuccess[] = "システムは正常に更新されました。";
 constexpr const char kMsgTooManyEntries[] =
     "info.txtのｲﾝｽﾄｰﾙﾌｧｲﾙが多すぎます(最大100個)。ｱｯﾌﾟﾃﾞｲﾄを中止しました。";
+constexpr const char kMsgDescriptionUnreadable[] =
+    "info.txtを最後まで読み込めませんでした。ｱｯﾌﾟﾃﾞｲﾄを中止しました。";
+constexpr const char kMsgBadEntryLine[] =
+    "info.txtの%d行目のﾃﾞｨｽｸ番号または種別が正しくありません。ｱｯﾌﾟﾃﾞｲﾄを中止しました。";

@@ -1,7 +1,5 @@
 #include "engine/system_location.h"
 
-#include <cstdlib>
-
 #include "engine/win32_files.h"
 
 namespace {
@@ -46,7 +44,7 @@ int IdentifySystem(const CString& folder, const CString& name,
     const CString iniPath = folder + name;
     if (UpperCased(name) == "PIROSET1.INI") {
         const CString maker = ReadProfileString("SYSTEM", "MAKER", "1", iniPath);
-        return std::atoi(maker) == 1 ? kSystemIndexPirosetMaker1 : kSystemIndexPirosetOther;
+        return LeadingNumber(maker) == 1 ? kSystemIndexPirosetMaker1 : kSystemIndexPirosetOther;
     }
     const CString title = ReadProfileString("SYSTEM", "TITLE", "", iniPath);
     for (int i = 0; i < kSystemKeywordCount; ++i) {

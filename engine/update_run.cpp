@@ -1,7 +1,5 @@
 #include "engine/update_run.h"
 
-#include <cstdlib>
-
 #include "engine/digitizer_settings.h"
 #include "engine/engine_messages.h"
 #include "engine/payload_install.h"
@@ -33,7 +31,16 @@ int RunUpdate(UpdateRecord& record, const CString& programDirectory, UserPrompt&
 int RunUpdate(UpdateRecord& record, const CString& programDirectory, UserPrompt& prompt,
               ArchiveLibrary& archive) {
     CWaitCursor wait;
-    // An update cut short by the loader would install only part of its files.
+    // An update that the loader could not take whole would install only part of its files, or
+    // files it does not mean: refused before anything is written.
+    if (record.m_bReadFailed) {
+        Tell(prompt, kMsgDescriptionUnreadable, kCaptionError);
+        return kRunClose;
+    }
+    if (record.m_nBadEntryLine != 0) {
+        Tell(prompt, FormatString(kMsgBadEntryLine, record.m_nBadEntryLine), kCaptionError);
+        return kRunClose;
+    }
     if (record.m_bTooManyEntries) {
         Tell(prompt, kMsgTooManyEntries, kCaptionError);
         return kRunClose;
@@ -61,11 +68,11 @@ int RunUpdate(UpdateRecord& record, const CString& programDirectory, UserPrompt&
     if (installed.outcome == InstallOutcome::StopClose) return kRunClose;
     if (installed.outcome == InstallOutcome::StopBack) return kRunBack;
 
-    if (std::atoi(record.m_strDigitizer) == 1) {
+    if (LeadingNumber(record.m_strDigitizer) == 1) {
         ApplyDigitizerSettings(targetFolder, location.settingsFile, installed.masterFileInstalled,
                                prompt, archive);
     }
-    if (std::atoi(record.m_strMasterAdjust) == 1) ConvertMasters(targetFolder, prompt);
+    if (LeadingNumber(record.m_strMasterAdjust) == 1) ConvertMasters(targetFolder, prompt);
 
     Tell(prompt, kMsgSuccess, kCaptionConfirm);
     return kRunClose;

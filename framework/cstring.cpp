@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 void CString::MakeUpper() {
     for (size_t i = 0; i < m_s.size(); ++i) {
@@ -29,6 +30,8 @@ int CString::Find(char c) const {
     const char pattern[2] = {c, 0};
     return Find(pattern);
 }
+
+long LeadingNumber(const char* text) { return std::strtol(text, nullptr, 10); }
 
 CString FormatString(const char* format, ...) {
     va_list args;

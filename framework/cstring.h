@@ -50,6 +50,10 @@ private:
 };
 
 // printf-style formatting into a CString of whatever length the result needs.
+// The leading number of a text as atoi reads it (blanks, a sign, digits; no digits gives 0),
+// but defined for every length: a number beyond long's range gives LONG_MIN or LONG_MAX.
+long LeadingNumber(const char* text);
+
 CString FormatString(const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))

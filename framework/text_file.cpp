@@ -6,6 +6,14 @@ namespace {
 constexpr size_t kBufferSize = 64 * 1024;
 }
 
+TextLineReader::ByteSource FileByteSource(HANDLE handle) {
+    return [handle](char* buffer, size_t size) -> long long {
+        DWORD got = 0;
+        if (!ReadFile(handle, buffer, static_cast<DWORD>(size), &got, nullptr)) return -1;
+        return got;
+    };
+}
+
 CStdioFile::~CStdioFile() { Close(); }
 
 bool CStdioFile::OpenRead(const char* path) {
@@ -15,14 +23,7 @@ bool CStdioFile::OpenRead(const char* path) {
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
                            nullptr);
     if (m_handle == INVALID_HANDLE_VALUE) return false;
-    HANDLE handle = m_handle;
-    m_reader = std::make_unique<TextLineReader>(
-        [handle](char* buffer, size_t size) -> long long {
-            DWORD got = 0;
-            if (!ReadFile(handle, buffer, static_cast<DWORD>(size), &got, nullptr)) return -1;
-            return got;
-        },
-        kBufferSize);
+    m_reader = std::make_unique<TextLineReader>(FileByteSource(m_handle), kBufferSize);
     return true;
 }
 

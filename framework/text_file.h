@@ -46,5 +46,8 @@ private:
     bool m_failed = false;
 };
 
+// A byte source reading a file handle from its current position; -1 on a read error.
+TextLineReader::ByteSource FileByteSource(HANDLE handle);
+
 // Reads the first line of a text file; false when the file does not open.
 bool ReadFirstLine(const char* path, CString& line);

@@ -1,5 +1,6 @@
 #include "framework/text_lines.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -51,14 +52,18 @@ bool TextLineReader::ReadLine(std::string& line) {
     return any;
 }
 
-std::vector<std::string> SplitTextLines(const std::string& bytes) {
+TextLineReader::ByteSource MemoryByteSource(const std::string& bytes) {
     size_t offset = 0;
-    TextLineReader reader([&](char* buffer, size_t size) -> long long {
-        size_t n = std::min(size, bytes.size() - offset);
+    return [&bytes, offset](char* buffer, size_t size) mutable -> long long {
+        const size_t n = std::min(size, bytes.size() - offset);
         std::memcpy(buffer, bytes.data() + offset, n);
         offset += n;
         return static_cast<long long>(n);
-    });
+    };
+}
+
+std::vector<std::string> SplitTextLines(const std::string& bytes) {
+    TextLineReader reader(MemoryByteSource(bytes));
     std::vector<std::string> lines;
     std::string line;
     while (reader.ReadLine(line)) lines.push_back(line);

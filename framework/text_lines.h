@@ -30,5 +30,8 @@ private:
     bool m_failed = false;
 };
 
+// A byte source over bytes held in memory, which must outlive it.
+TextLineReader::ByteSource MemoryByteSource(const std::string& bytes);
+
 // Splits a whole text held in memory into its lines, by the same rules.
 std::vector<std::string> SplitTextLines(const std::string& bytes);

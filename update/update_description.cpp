@@ -1,6 +1,5 @@
 #include "update/update_description.h"
 
-#include <cstdlib>
 
 #include "framework/text_lines.h"
 
@@ -20,9 +19,16 @@ CString* PositionalMember(UpdateRecord& r, int lineIndex) {
     return fixed[lineIndex - 15];
 }
 
+bool ReadEntryNumber(const std::string& field, int& value) {
+    const long number = LeadingNumber(field.c_str());
+    if (number < 0 || number > kMaxEntryNumber) return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
 }  // namespace
 
-bool ParseInstallEntry(const std::string& line, InstallEntry& entry) {
+EntryLine ParseInstallEntry(const std::string& line, InstallEntry& entry) {
     // Each field runs to the next comma and must not be empty; the fourth is optional.
     std::string fields[4];
     int count = 0;
@@ -35,13 +41,13 @@ bool ParseInstallEntry(const std::string& line, InstallEntry& entry) {
         if (comma == std::string::npos) break;
         pos = comma + 1;
     }
-    if (count < 3) return false;
-    entry.nDisk = std::atoi(fields[0].c_str());
-    entry.nKind = std::atoi(fields[1].c_str());
+    if (count < 3) return EntryLine::NoEntry;
+    if (!ReadEntryNumber(fields[0], entry.nDisk) || !ReadEntryNumber(fields[1], entry.nKind))
+        return EntryLine::BadNumber;
     entry.strFile = CString(fields[2]);
     entry.strFile.MakeUpper();
     entry.strSubfolder = CString(fields[3]);
-    return true;
+    return EntryLine::Entry;
 }
 
 void ConvertTabs(CString& text) {
@@ -65,8 +71,13 @@ void ParseUpdateDescription(const NextLine& nextLine, UpdateRecord& record) {
         *PositionalMember(record, i) = CString(line);
     }
     InstallEntry entry;
-    while (nextLine(line)) {
-        if (!ParseInstallEntry(line, entry)) continue;
+    for (int lineNumber = kPositionalLines + 1; nextLine(line); ++lineNumber) {
+        const EntryLine parsed = ParseInstallEntry(line, entry);
+        if (parsed == EntryLine::NoEntry) continue;
+        if (parsed == EntryLine::BadNumber) {
+            if (record.m_nBadEntryLine == 0) record.m_nBadEntryLine = lineNumber;
+            continue;
+        }
         if (record.EntryCount() == kMaxInstallEntries) {
             record.m_bTooManyEntries = true;
             break;
@@ -77,16 +88,14 @@ void ParseUpdateDescription(const NextLine& nextLine, UpdateRecord& record) {
     ConvertTabs(record.m_strFolderText);
 }
 
+void ReadUpdateDescription(TextLineReader& reader, UpdateRecord& record) {
+    ParseUpdateDescription([&](std::string& line) { return reader.ReadLine(line); }, record);
+    record.m_bReadFailed = reader.Failed();
+}
+
 UpdateRecord ParseUpdateDescriptionBytes(const std::string& bytes) {
-    std::vector<std::string> lines = SplitTextLines(bytes);
-    size_t next = 0;
+    TextLineReader reader(MemoryByteSource(bytes));
     UpdateRecord record;
-    ParseUpdateDescription(
-        [&](std::string& line) {
-            if (next == lines.size()) return false;
-            line = lines[next++];
-            return true;
-        },
-        record);
+    ReadUpdateDescription(reader, record);
     return record;
 }

@@ -10,6 +10,8 @@ constexpr int kUninstallKeyCount = 15;
 constexpr int kSystemKeywordCount = 15;
 constexpr int kMaxInstallEntries = 100;
 constexpr int kKindArchive = 1;
+// Disk numbers and kinds are small numbers; a field beyond this refuses the update.
+constexpr int kMaxEntryNumber = 999;
 
 // One payload file of the update.
 struct InstallEntry {
@@ -39,6 +41,11 @@ struct UpdateRecord {
     // Set when info.txt lists more install entries than an update may have. Such an update is
     // refused as a whole rather than installed in part.
     bool m_bTooManyEntries = false;
+    // Set when info.txt could not be read to its end: the lines read may end in a cut line.
+    bool m_bReadFailed = false;
+    // The line number of the first install entry whose disk or kind is not a number from 0 to
+    // kMaxEntryNumber; 0 when every entry is sound. Such an update is refused as a whole.
+    int m_nBadEntryLine = 0;
 
     int EntryCount() const { return static_cast<int>(m_entries.size()); }
 };

@@ -63,6 +63,67 @@ TEST_F(UpdateRunFixture, TooManyEntriesIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(IniValue(target + "vemora1.ini", "SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞ"), "<none>");
 }
 
+// A record the loader could not take whole is refused before anything is written.
+TEST_F(UpdateRunFixture, RecordNotReadWholeIsRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        bool readFailed;
+        int badEntryLine;
+        std::string message;
+    } cases[] = {
+        {true, 0, kMsgDescriptionUnreadable},
+        {false, 57, FormatString(kMsgBadEntryLine, 57).str()},
+        {true, 57, kMsgDescriptionUnreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        prompt.asked.clear();
+        record.m_bReadFailed = c.readFailed;
+        record.m_nBadEntryLine = c.badEntryLine;
+        record.m_entries = {Entry(1, 1, "DATA")};
+        record.m_strDigitizer = "1";
+        EXPECT_EQ(Run(), 1);
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(prompt.asked[0].caption, kCaptionError);
+        EXPECT_TRUE(archive.commands.empty());
+        EXPECT_EQ(IniValue(target + "vemora1.ini", "SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞ"), "<none>");
+    }
+}
+
+// The digitizer and master-adjust flags act only when their leading number is 1; any other
+// value leaves the settings file and the masters byte for byte as they were.
+TEST_F(UpdateRunFixture, FlagsActOnlyWhenTheirNumberIsOne) {
+    struct Case {
+        const char* flag;
+        bool on;
+    } cases[] = {{"1", true},  {" 1", true}, {"1x", true},  {"0", false},
+                 {"", false},  {"2", false}, {"01", true},  {"-1", false},
+                 {"11", false}, {"99999999999999999999", false}, {"x1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("flag \"") + c.flag + "\"");
+        TempDir product;
+        const std::string masters = product / "MST\\";
+        const std::string master = masters + "1\\zai001-3.mst";
+        const std::string masterBytes = "0123456789012A rest\r\n";
+        ASSERT_TRUE(WriteFileBytes(master, masterBytes));
+        ASSERT_TRUE(WriteLines(target + "vemora1.ini",
+                               {"[SYSTEM]", "TITLE=製品 Pro", "[DIR]", "MASTER=" + masters}));
+        const std::string settingsBefore = ReadFileBytes(target + "vemora1.ini");
+        record.m_strDigitizer = c.flag;
+        record.m_strMasterAdjust = c.flag;
+        prompt.asked.clear();
+        EXPECT_EQ(Run(), 1);
+        EXPECT_EQ(Messages(), std::vector<std::string>{kMsgSuccess});
+        if (c.on) {
+            EXPECT_EQ(IniValue(target + "vemora1.ini", "SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞ"), "1");
+            EXPECT_EQ(IniValue(target + "vemora1.ini", "SYSTEM", "TITLE"), "製品 Pro with ﾋﾟｸﾄﾗﾝ");
+            EXPECT_EQ(ReadFileBytes(master), "0123456789012Z rest\r\n");
+        } else {
+            EXPECT_EQ(ReadFileBytes(target + "vemora1.ini"), settingsBefore);
+            EXPECT_EQ(ReadFileBytes(master), masterBytes);
+        }
+    }
+}
+
 TEST_F(UpdateRunFixture, NoEntriesStillIdentifiesAndSucceeds) {
     EXPECT_EQ(Run(), 1);
     EXPECT_EQ(record.m_nSystemIndex, 3);

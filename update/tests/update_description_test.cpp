@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // info.txt with the 41 positional lines named after their line numbers, then the given entry
@@ -50,34 +52,43 @@ TEST(InstallEntry, LinesAndTheirFields) {
     const std::string longName(40, 'n');
     struct Case {
         std::string line;
-        bool isEntry;
+        EntryLine parsed;
         int disk, kind;
         std::string file, subfolder;
     } cases[] = {
-        {"3,1,data3,prog", true, 3, 1, "DATA3", "prog"},
-        {"1,0,readme.txt,Doc Files", true, 1, 0, "README.TXT", "Doc Files"},
+        {"3,1,data3,prog", EntryLine::Entry, 3, 1, "DATA3", "prog"},
+        {"1,0,readme.txt,Doc Files", EntryLine::Entry, 1, 0, "README.TXT", "Doc Files"},
         // Double-byte characters keep their bytes; "ソ" ends in a backslash byte.
-        {"2,0,\x83\x5C" "file.dat,\x89\xB9\x90\xBA", true, 2, 0, "\x83\x5C" "FILE.DAT", "\x89\xB9\x90\xBA"},
+        {"2,0,\x83\x5C" "file.dat,\x89\xB9\x90\xBA", EntryLine::Entry, 2, 0, "\x83\x5C" "FILE.DAT", "\x89\xB9\x90\xBA"},
         // No subfolder: the target folder itself.
-        {"1,1,DATA,", true, 1, 1, "DATA", ""},
-        {"1,1,DATA", true, 1, 1, "DATA", ""},
+        {"1,1,DATA,", EntryLine::Entry, 1, 1, "DATA", ""},
+        {"1,1,DATA", EntryLine::Entry, 1, 1, "DATA", ""},
         // The fourth field ends at the next comma.
-        {"2,1,a,b,c", true, 2, 1, "A", "b"},
-        {" 2,x1,f,s", true, 2, 0, "F", "s"},
+        {"2,1,a,b,c", EntryLine::Entry, 2, 1, "A", "b"},
+        {" 2,x1,f,s", EntryLine::Entry, 2, 0, "F", "s"},
         // A field longer than the old 31-byte buffers is kept whole, never cut.
-        {"1,1," + longName + "," + longName, true, 1, 1, std::string(40, 'N'), longName},
+        {"1,1," + longName + "," + longName, EntryLine::Entry, 1, 1, std::string(40, 'N'), longName},
+        // Disk and kind as atoi reads them, up to the largest number they may have.
+        {"999,998,f", EntryLine::Entry, 999, 998, "F", ""},
+        {"2x,1y,f", EntryLine::Entry, 2, 1, "F", ""},
+        // Numbers no disk or kind can be refuse the update, however long they are.
+        {"1000,1,f", EntryLine::BadNumber, 0, 0, "", ""},
+        {"1,-1,f", EntryLine::BadNumber, 0, 0, "", ""},
+        {"-1,1,f", EntryLine::BadNumber, 0, 0, "", ""},
+        {"99999999999999999999999,1,f", EntryLine::BadNumber, 0, 0, "", ""},
+        {"1,4294967297,f", EntryLine::BadNumber, 0, 0, "", ""},
         // No file name: no entry.
-        {"", false, 0, 0, "", ""},
-        {"1,1", false, 0, 0, "", ""},
-        {"1,1,", false, 0, 0, "", ""},
-        {"1,,DATA,prog", false, 0, 0, "", ""},
-        {",1,DATA,prog", false, 0, 0, "", ""},
-        {",,,", false, 0, 0, "", ""},
+        {"", EntryLine::NoEntry, 0, 0, "", ""},
+        {"1,1", EntryLine::NoEntry, 0, 0, "", ""},
+        {"1,1,", EntryLine::NoEntry, 0, 0, "", ""},
+        {"1,,DATA,prog", EntryLine::NoEntry, 0, 0, "", ""},
+        {",1,DATA,prog", EntryLine::NoEntry, 0, 0, "", ""},
+        {",,,", EntryLine::NoEntry, 0, 0, "", ""},
     };
     for (const Case& c : cases) {
         InstallEntry e;
-        ASSERT_EQ(ParseInstallEntry(c.line, e), c.isEntry) << c.line;
-        if (!c.isEntry) continue;
+        ASSERT_EQ(ParseInstallEntry(c.line, e), c.parsed) << c.line;
+        if (c.parsed != EntryLine::Entry) continue;
         EXPECT_EQ(e.nDisk, c.disk) << c.line;
         EXPECT_EQ(e.nKind, c.kind) << c.line;
         EXPECT_EQ(e.strFile.str(), c.file) << c.line;
@@ -91,6 +102,49 @@ TEST(UpdateDescription, LinesWithoutFileNameAreNoEntries) {
     ASSERT_EQ(r.EntryCount(), 2);
     EXPECT_EQ(r.m_entries[0].strFile, "DATA1");
     EXPECT_EQ(r.m_entries[1].strFile, "B.TXT");
+}
+
+TEST(UpdateDescription, BadNumberNamesTheFirstSuchLine) {
+    UpdateRecord sound = ParseUpdateDescriptionBytes(DescriptionText({"1,1,A", "2,0,B"}));
+    EXPECT_EQ(sound.m_nBadEntryLine, 0);
+    // Entry lines start at line 42; the blank line 43 is no entry but still a line.
+    UpdateRecord bad = ParseUpdateDescriptionBytes(
+        DescriptionText({"1,1,A", "", "2,0,B", "70000,1,C", "1,1000,D"}));
+    EXPECT_EQ(bad.m_nBadEntryLine, 45);
+}
+
+namespace {
+
+// A reader whose source fails after the given bytes, as a disk with a bad sector does.
+UpdateRecord ReadWithFailureAfter(const std::string& bytes, size_t good) {
+    size_t offset = 0;
+    TextLineReader reader(
+        [&](char* buffer, size_t size) -> long long {
+            if (offset == good) return -1;
+            const size_t n = std::min(size, good - offset);
+            std::copy(bytes.data() + offset, bytes.data() + offset + n, buffer);
+            offset += n;
+            return static_cast<long long>(n);
+        },
+        16);
+    UpdateRecord record;
+    ReadUpdateDescription(reader, record);
+    return record;
+}
+
+}  // namespace
+
+TEST(UpdateDescription, ReadErrorMarksTheRecordUnreadable) {
+    const std::string text = DescriptionText({"1,1,DATA,prog", "2,1,DATA2,prog"});
+    // Cut inside the last line: what was read would be the entry "2,1,DA".
+    UpdateRecord cut = ReadWithFailureAfter(text, text.size() - 10);
+    EXPECT_TRUE(cut.m_bReadFailed);
+    // Cut inside the positional lines.
+    EXPECT_TRUE(ReadWithFailureAfter(text, 20).m_bReadFailed);
+    // Read whole: sound.
+    UpdateRecord whole = ParseUpdateDescriptionBytes(text);
+    EXPECT_FALSE(whole.m_bReadFailed);
+    EXPECT_EQ(whole.EntryCount(), 2);
 }
 
 TEST(UpdateDescription, AtMostOneHundredEntries) {

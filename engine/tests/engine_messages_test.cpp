@@ -1,0 +1,54 @@
+// Every text the update run shows, written here in UTF-8 and converted to Shift-JIS, so that a
+// wrong character in a message fails even where other tests compare against the same constant.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/engine_messages.h"
+
+namespace {
+
+std::string ShiftJisFromUtf8(const char* utf8) {
+    wchar_t wide[512] = {};
+    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, wide, 512);
+    if (n == 0) return "<not UTF-8>";
+    char narrow[1024] = {};
+    BOOL lost = FALSE;
+    if (!WideCharToMultiByte(932, 0, wide, -1, narrow, sizeof narrow, nullptr, &lost) || lost)
+        return "<not Shift-JIS>";
+    return narrow;
+}
+
+TEST(EngineMessages, EveryTextAndCaptionAsTheUserReadsIt) {
+    struct Case {
+        const char* constant;
+        const char* utf8;
+    } cases[] = {
+        {kCaptionConfirm, u8"確認"},
+        {kCaptionError, u8"エラー"},
+        {kCaptionUpdateError, u8"更新エラー"},
+        {kMsgInsertDisk, u8"%d 枚目のｱｯﾌﾟﾃﾞｲﾄFDをｾｯﾄしてください。"},
+        {kMsgCancelled, u8"ｱｯﾌﾟﾃﾞｲﾄを取消しました。"},
+        {kMsgNoSystemName, u8"ｼｽﾃﾑ名称が取得できませんでした。"},
+        {kMsgUpdateFailed, u8"%sの更新に失敗しました。"},
+        {kMsgAttributeFailed, u8"%sの属性更新に失敗しました。"},
+        {kMsgWrongFolder, u8"ｲﾝｽﾄｰﾙ先ﾌｫﾙﾀﾞが正しくないと思われます。"},
+        {kMsgVersionRefused, u8"このバージョンへの更新はできません。"},
+        {kMsgSizeConversionFailed, u8"材料ｻｲｽﾞ変換が正常に更新されませんでした。"},
+        {kMsgTypeConversionFailed, u8"材料ﾀｲﾌﾟ変換が正常に更新されませんでした。"},
+        {kMsgSuccess, u8"システムは正常に更新されました。"},
+        {kMsgTooManyEntries,
+         u8"info.txtのｲﾝｽﾄｰﾙﾌｧｲﾙが多すぎます(最大100個)。ｱｯﾌﾟﾃﾞｲﾄを中止しました。"},
+        {kMsgDescriptionUnreadable,
+         u8"info.txtを最後まで読み込めませんでした。ｱｯﾌﾟﾃﾞｲﾄを中止しました。"},
+        {kMsgBadEntryLine,
+         u8"info.txtの%d行目のﾃﾞｨｽｸ番号または種別が正しくありません。ｱｯﾌﾟﾃﾞｲﾄを中止しました。"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(std::string(c.constant), ShiftJisFromUtf8(c.utf8)) << c.utf8;
+    }
+}
+
+}  // namespace
