@@ -11,6 +11,24 @@ namespace {
 
 bool IsArchive(const InstallEntry& entry) { return entry.nKind == kKindArchive; }
 
+bool IsStartArchive(const InstallEntry& entry) {
+    return IsArchive(entry) && SplitPath(entry.strFile).baseName == "START";
+}
+
+// Gives every start archive the edition's number (START3), before anything is installed: the
+// disk prompts then look for the file the entry will read, and an update that has no archive
+// for this product is refused with nothing written. False when there is no edition to add.
+bool ResolveStartArchives(std::vector<InstallEntry>& entries, int systemIndex) {
+    bool anyStart = false;
+    for (const InstallEntry& entry : entries) anyStart = anyStart || IsStartArchive(entry);
+    if (!anyStart) return true;
+    if (systemIndex == kSystemIndexNone) return false;
+    for (InstallEntry& entry : entries) {
+        if (IsStartArchive(entry)) entry.strFile += FormatString("%d", systemIndex);
+    }
+    return true;
+}
+
 // The file an entry has on its disk: archives carry ".lzh", plain files their own name.
 CString FileOnDisk(const CString& programDirectory, const InstallEntry& entry) {
     return programDirectory + entry.strFile + (IsArchive(entry) ? ".lzh" : "");
@@ -28,16 +46,9 @@ bool AskForDisk(const InstallSource& source, const InstallEntry& entry, UserProm
     }
 }
 
-InstallOutcome InstallArchive(InstallEntry& entry, const InstallSource& source,
-                              const CString& destination, int systemIndex, UserPrompt& prompt,
+InstallOutcome InstallArchive(const InstallEntry& entry, const InstallSource& source,
+                              const CString& destination, UserPrompt& prompt,
                               ArchiveLibrary& archive) {
-    if (SplitPath(entry.strFile).baseName == "START") {
-        if (systemIndex == kSystemIndexNone) {
-            Tell(prompt, kMsgNoSystemName, kCaptionUpdateError);
-            return InstallOutcome::StopBack;
-        }
-        entry.strFile += FormatString("%d", systemIndex);
-    }
     CString message;
     const CString command = ExtractCommand(source.windowsDirectory, source.programDirectory,
                                            entry.strFile, destination);
@@ -81,6 +92,11 @@ InstallResult InstallEntries(std::vector<InstallEntry>& entries, const InstallSo
                              const CString& targetFolder, int systemIndex, UserPrompt& prompt,
                              ArchiveLibrary& archive) {
     InstallResult result;
+    if (!ResolveStartArchives(entries, systemIndex)) {
+        Tell(prompt, kMsgNoSystemName, kCaptionUpdateError);
+        result.outcome = InstallOutcome::StopBack;
+        return result;
+    }
     archive.Prepare();
     int currentDisk = 1;
     for (InstallEntry& entry : entries) {
@@ -96,7 +112,7 @@ InstallResult InstallEntries(std::vector<InstallEntry>& entries, const InstallSo
 
         result.outcome =
             IsArchive(entry)
-                ? InstallArchive(entry, source, destination, systemIndex, prompt, archive)
+                ? InstallArchive(entry, source, destination, prompt, archive)
                 : InstallPlainFile(entry, source, destination, result, prompt);
         if (result.outcome != InstallOutcome::Completed) return result;
     }

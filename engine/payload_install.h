@@ -26,8 +26,9 @@ struct InstallResult {
     bool masterFileInstalled = false;  // a plain file of the MASTER21 set was copied
 };
 
-// Start archives are named "START" in info.txt; the edition's number is appended to the entry's
-// file name (START3), and stays there for the rest of the program.
+// Start archives are named "START" in info.txt; before anything is installed, the edition's
+// number is appended to each such entry's file name (START3), and stays there for the rest of
+// the program. Without an edition the result is StopBack and nothing is installed.
 InstallResult InstallEntries(std::vector<InstallEntry>& entries, const InstallSource& source,
                              const CString& targetFolder, int systemIndex, UserPrompt& prompt,
                              ArchiveLibrary& archive);

@@ -101,6 +101,39 @@ TEST(FloppyInstall, DiskStartingWithAPlainFileIsAcceptedByThatFile) {
     EXPECT_EQ(ReadFileBytes(update.target + "MASTER21.DAT"), "payload MASTER21.DAT");
 }
 
+TEST(FloppyInstall, StartArchiveOnALaterDisk) {
+    FloppyUpdate update;
+    ASSERT_TRUE(update.floppy.ok());
+    update.InsertDisk({"DATA1.lzh"});
+    SwapDisksOnRequest(update, {{}, {}, {"START0.lzh", "START1.lzh", "START2.lzh"}});
+    // A disk that is never accepted is asked for again; the third time the user gives up.
+    update.prompt.answers = {IDOK, IDOK, IDCANCEL};
+    std::vector<InstallEntry> entries = {Entry(1, 1, "DATA1"), Entry(2, 1, "START")};
+    EXPECT_EQ(update.Install(entries).outcome, InstallOutcome::Completed);
+    EXPECT_EQ(update.prompt.Texts(), std::vector<std::string>{update.DiskPrompt(2)});
+    EXPECT_EQ(update.archive.commands,
+              (std::vector<std::string>{Command("A:DATA1", update.target),
+                                        Command("A:START1", update.target)}));
+}
+
+// An update without a start archive for this product is refused before its first entry is
+// installed, wherever the start entry stands.
+TEST(FloppyInstall, StartEntryWithoutEditionAfterOtherEntriesInstallsNothing) {
+    FloppyUpdate update;
+    ASSERT_TRUE(update.floppy.ok());
+    update.InsertDisk({"DATA1.lzh", "README.TXT"});
+    SwapDisksOnRequest(update, {{}, {}, {"START1.lzh"}});
+    std::vector<InstallEntry> entries = {Entry(1, 1, "DATA1"), Entry(1, 0, "README.TXT", "new\\"),
+                                         Entry(2, 1, "START")};
+    const InstallResult result = update.InstallFrom(update.programDirectory, entries, -1);
+    EXPECT_EQ(result.outcome, InstallOutcome::StopBack);
+    EXPECT_EQ(update.prompt.Texts(), std::vector<std::string>{kMsgNoSystemName});
+    EXPECT_EQ(update.prompt.asked[0].caption, kCaptionUpdateError);
+    EXPECT_TRUE(update.archive.commands.empty());
+    EXPECT_TRUE(ListFolder(update.target).empty());
+    EXPECT_EQ(entries[2].strFile, "START");
+}
+
 TEST(FloppyInstall, CancelStopsTheUpdate) {
     FloppyUpdate update;
     ASSERT_TRUE(update.floppy.ok());
