@@ -2,10 +2,21 @@
 
 #include <cstring>
 
+namespace {
+
+// The errors by which a search says there is nothing (more) to find.
+bool IsEndOfSearch(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+           error == ERROR_NO_MORE_FILES;
+}
+
+}  // namespace
+
 bool CFileFind::FindFile(const char* pattern) {
     Close();
     m_handle = ::FindFirstFileA(pattern, &m_data);
     m_pending = m_handle != INVALID_HANDLE_VALUE;
+    if (!m_pending) m_failed = !IsEndOfSearch(::GetLastError());
     return m_pending;
 }
 
@@ -15,13 +26,16 @@ bool CFileFind::FindNextFile() {
         m_pending = false;
         return true;
     }
-    return ::FindNextFileA(m_handle, &m_data) != FALSE;
+    if (::FindNextFileA(m_handle, &m_data)) return true;
+    m_failed = !IsEndOfSearch(::GetLastError());
+    return false;
 }
 
 void CFileFind::Close() {
     if (m_handle != INVALID_HANDLE_VALUE) ::FindClose(m_handle);
     m_handle = INVALID_HANDLE_VALUE;
     m_pending = false;
+    m_failed = false;
 }
 
 bool CFileFind::IsDots() const {

@@ -5,13 +5,16 @@
 int ListFiles(std::vector<CString>& names, const char* pattern) {
     names.clear();
     CFileFind finder;
-    if (!finder.FindFile(pattern)) return 0;
-    while (names.size() < static_cast<size_t>(kMaxMasterFiles) && finder.FindNextFile()) {
+    if (!finder.FindFile(pattern)) return finder.Failed() ? kListingFailed : 0;
+    while (names.size() < static_cast<size_t>(kMaxMasterFiles)) {
+        if (!finder.FindNextFile()) {
+            if (finder.Failed()) return kListingFailed;
+            break;
+        }
         if (finder.IsDots() || finder.IsDirectory()) continue;
         // The search also matches short (8.3) names; only the entry's own name counts.
         CString name = finder.GetFileName();
         if (IsMasterFileName(name)) names.push_back(name);
     }
-    finder.Close();
     return static_cast<int>(names.size());
 }

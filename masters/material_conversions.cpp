@@ -11,11 +11,17 @@ namespace {
 // rather than cut into some other path.
 constexpr DWORD kMasterFolderBuffer = 1024;
 
+bool IsFile(const char* path) {
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool ReadMasterFolder(const char* settingsFilePath, CString& folder) {
+    if (!IsFile(settingsFilePath)) return false;
     char buffer[kMasterFolderBuffer];
     DWORD length = GetPrivateProfileStringA("DIR", "MASTER", "", buffer, kMasterFolderBuffer,
                                             settingsFilePath);
-    if (length >= kMasterFolderBuffer - 1) return false;
+    if (length == 0 || length >= kMasterFolderBuffer - 1) return false;
     folder = CString(buffer, length);
     return true;
 }
@@ -28,7 +34,8 @@ int ConvertFolder(const char* masterSetFolder, RecordRule rule) {
     std::vector<CString> names;
     // The whole list is taken before any file is touched, so replacing master files cannot
     // change which files the pass visits.
-    ListFiles(names, folder + "zai??" "?-3.mst");  // split: "??-" would be a trigraph
+    if (ListFiles(names, folder + "zai??" "?-3.mst") == kListingFailed)  // "??-" is a trigraph
+        return 0;
     for (const CString& name : names) {
         if (!RewriteMasterFile(folder, name, rule)) return 0;
     }

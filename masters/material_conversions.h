@@ -13,12 +13,15 @@
 
 // Both take the full path of the product's settings file (key "MASTER" of section "DIR" names
 // the master folder) and convert the master set folders "1\" and then "21\" below it; the
-// second only when the first succeeded. 1 = success, 0 = failure.
+// second only when the first succeeded. 1 = success, 0 = failure. A missing settings file or
+// an empty master folder is a failure with nothing converted: the set folders would otherwise
+// be looked for in whatever the current directory is.
 int ConvertMaterialSize(const char* settingsFilePath);
 int ConvertMaterialType(const char* settingsFilePath);
 
 // Convert every master file of one master set folder (the path ends in a backslash).
-// 1 = success, also when the folder holds no master file or does not exist; 0 = failure.
+// 1 = success, also when the folder holds no master file or does not exist; 0 = failure, also
+// when the folder could not be searched.
 int ConvertSizeFolder(const char* masterSetFolder);
 int ConvertTypeFolder(const char* masterSetFolder);
 
@@ -27,5 +30,7 @@ constexpr int kMaxMasterFiles = 1000;
 
 // Lists the files (no folders) matching the search pattern "<folder>zai???-3.mst" whose own
 // name is a master file name, in the order the directory search yields them, at most
-// kMaxMasterFiles. Returns the number of names stored in `names` (which is replaced).
+// kMaxMasterFiles. Returns the number of names stored in `names` (which is replaced), or
+// kListingFailed when the search failed (a folder that does not exist holds no names).
 int ListFiles(std::vector<CString>& names, const char* pattern);
+constexpr int kListingFailed = -1;

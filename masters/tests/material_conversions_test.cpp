@@ -230,7 +230,9 @@ private:
     char m_saved[MAX_PATH] = {};
 };
 
-TEST(Settings, WithoutAMasterFolderTheSetFoldersAreRelativeToTheCurrentDirectory) {
+// Without a master folder the set folders "1\" and "21\" would be whatever lies in the current
+// directory: both conversions refuse, and nothing there is converted.
+TEST(Settings, WithoutAMasterFolderNothingIsConvertedAndBothFail) {
     struct Case {
         const char* what;
         std::vector<std::string> settingsLines;  // none: no settings file
@@ -250,10 +252,24 @@ TEST(Settings, WithoutAMasterFolderTheSetFoldersAreRelativeToTheCurrentDirectory
         ASSERT_TRUE(WriteFileBytes(dir / "1\\zai001-3.mst", kTypeA + "\r\n"));
         ASSERT_TRUE(WriteFileBytes(dir / "21\\zai001-3.mst", kTypeA + "\r\n"));
         CurrentDirectory current(dir.path());
-        EXPECT_EQ(ConvertMaterialType(settings.c_str()), 1);
-        EXPECT_EQ(ReadFileBytes(dir / "1\\zai001-3.mst"), kTypeZ + "\r\n");
-        EXPECT_EQ(ReadFileBytes(dir / "21\\zai001-3.mst"), kTypeZ + "\r\n");
+        EXPECT_EQ(ConvertMaterialType(settings.c_str()), 0);
+        EXPECT_EQ(ConvertMaterialSize(settings.c_str()), 0);
+        EXPECT_EQ(ReadFileBytes(dir / "1\\zai001-3.mst"), kTypeA + "\r\n");
+        EXPECT_EQ(ReadFileBytes(dir / "21\\zai001-3.mst"), kTypeA + "\r\n");
     }
+}
+
+// Only a folder that is not there holds no master files; a folder the search cannot read (here
+// a name the file system refuses) fails the conversion rather than passing as empty.
+TEST(Settings, MasterFolderTheSearchRefusesIsAFailure) {
+    TempDir dir;
+    MasterTree tree(dir.path(), dir / "mst<1\\");
+    EXPECT_EQ(ConvertMaterialType(tree.settings().c_str()), 0);
+    EXPECT_EQ(ConvertSizeFolder((dir / "a|b\\").c_str()), 0);
+    std::vector<CString> names = {"stale"};
+    EXPECT_EQ(ListFiles(names, (dir / "a*b\\zai*").c_str()), kListingFailed);
+    EXPECT_EQ(ListFiles(names, (dir / "none\\zai*").c_str()), 0);
+    EXPECT_TRUE(names.empty());
 }
 
 TEST(Settings, MissingSetFoldersAreNotFailures) {
