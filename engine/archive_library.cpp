@@ -1,6 +1,7 @@
 #include "engine/archive_library.h"
 
 #include "lzh/archive_command.h"
+#include "lzh/command/list_files.h"
 
 namespace {
 
@@ -20,6 +21,19 @@ int LzhArchiveLibrary::Run(const CString& commandLine, CString& message) {
     output[kMessageSize - 1] = '\0';
     message = output;
     return result;
+}
+
+bool LzhArchiveLibrary::ListFiles(const CString& archivePath, std::vector<ArchiveFileInfo>& files,
+                                  CString& message) {
+    std::vector<lzh_command::ArchiveFile> listed;
+    std::string text;
+    files.clear();
+    if (!lzh_command::ListArchiveFiles(archivePath.str(), listed, text)) {
+        message = CString(text);
+        return false;
+    }
+    for (const lzh_command::ArchiveFile& file : listed) files.push_back({CString(file.name), file.size});
+    return true;
 }
 
 CString ExtractCommand(const CString& windowsDirectory, const CString& archiveFolder,

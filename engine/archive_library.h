@@ -1,7 +1,16 @@
 #pragma once
 // The LZH archive library as the engine uses it: set up once, then one extraction command per
 // archive. The update run uses the real library; tests may stand in their own.
+#include <cstdint>
+#include <vector>
+
 #include "framework/cstring.h"
+
+// A file an archive's extraction writes.
+struct ArchiveFileInfo {
+    CString name;  // in the destination folder
+    uint64_t size = 0;
+};
 
 class ArchiveLibrary {
   public:
@@ -10,6 +19,10 @@ class ArchiveLibrary {
     virtual void Prepare() = 0;
     // Runs one command text. 0 = success; otherwise the library's message for the user.
     virtual int Run(const CString& commandLine, CString& message) = 0;
+    // The files extracting archivePath (".lzh" included) would write, from its headers. False
+    // with the library's message when the archive cannot be read.
+    virtual bool ListFiles(const CString& archivePath, std::vector<ArchiveFileInfo>& files,
+                           CString& message) = 0;
 };
 
 // The archive library linked into the program; its messages are owned by ownerWindow.
@@ -18,6 +31,8 @@ class LzhArchiveLibrary : public ArchiveLibrary {
     explicit LzhArchiveLibrary(void* ownerWindow) : m_ownerWindow(ownerWindow) {}
     void Prepare() override;
     int Run(const CString& commandLine, CString& message) override;
+    bool ListFiles(const CString& archivePath, std::vector<ArchiveFileInfo>& files,
+                   CString& message) override;
 
   private:
     void* m_ownerWindow;

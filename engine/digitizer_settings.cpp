@@ -2,6 +2,7 @@
 
 #include "engine/engine_messages.h"
 #include "engine/win32_files.h"
+#include "lzh/command/file_ops.h"
 
 namespace {
 
@@ -12,34 +13,47 @@ constexpr const char kVoiceArchive[] = "音声\\wave";
 }  // namespace
 
 void ApplyDigitizerSettings(const CString& targetFolder, const CString& settingsFile,
-                            bool masterFileInstalled, UserPrompt& prompt, ArchiveLibrary& archive) {
+                            bool masterFileInstalled, UserPrompt& prompt, ArchiveLibrary& archive,
+                            UpdateJournal& journal) {
     const CString iniPath = targetFolder + settingsFile;
-    bool written = WriteProfileString("SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞ", "1", iniPath);
-    if (masterFileInstalled)
-        written = WriteProfileString("SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞMST", "1", iniPath) && written;
+    FileOperations& files = journal.Files();
+    // The settings file is saved whole before its first key changes; without that copy the
+    // keys are not written.
+    bool written = journal.SaveCopy(iniPath);
+    written = written && files.WriteProfile("SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞ", "1", iniPath);
+    if (written && masterFileInstalled)
+        written = files.WriteProfile("SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞMST", "1", iniPath);
 
     // The title is read whole, so a long one gets the suffix without losing its end.
     const CString title = ReadProfileString("SYSTEM", "TITLE", "", iniPath);
-    if (title.Find(kAddOnName) < 0)
-        written = WriteProfileString("SYSTEM", "TITLE", title + kTitleSuffix, iniPath) && written;
+    if (written && title.Find(kAddOnName) < 0)
+        written = files.WriteProfile("SYSTEM", "TITLE", title + kTitleSuffix, iniPath);
 
     // The product would go on without the option while the update claims success.
     if (!written) Tell(prompt, FormatString(kMsgUpdateFailed, iniPath.c_str()), kCaptionConfirm);
 
-    InstallVoiceFiles(targetFolder, settingsFile, prompt, archive);
+    InstallVoiceFiles(targetFolder, settingsFile, prompt, archive, journal);
 }
 
 void InstallVoiceFiles(const CString& targetFolder, const CString& settingsFile, UserPrompt& prompt,
-                       ArchiveLibrary& archive) {
+                       ArchiveLibrary& archive, UpdateJournal& journal) {
     archive.Prepare();
     const CString voiceFolder = ReadProfileString("DIR", "WAV", "", targetFolder + settingsFile);
     if (voiceFolder.IsEmpty() || !PathExists(voiceFolder)) return;
 
+    const CString archivePath = targetFolder + kVoiceArchive + ".lzh";
     CString message;
-    const CString command =
-        ExtractCommand(WindowsDirectory(), targetFolder, kVoiceArchive, voiceFolder);
-    if (archive.Run(command, message) == 0) return;
-    if (message.IsEmpty())
-        message = FormatString(kMsgUpdateFailed, (targetFolder + kVoiceArchive + ".lzh").c_str());
+    std::vector<ArchiveFileInfo> voiceFiles;
+    bool ready = archive.ListFiles(archivePath, voiceFiles, message);
+    // The extraction names files as folder + name; so does the journal.
+    const CString prefix(lzh_command::FolderPrefix(voiceFolder.str()));
+    for (size_t i = 0; ready && i < voiceFiles.size(); ++i)
+        ready = journal.SetAside(prefix + voiceFiles[i].name);
+    if (ready) {
+        const CString command =
+            ExtractCommand(WindowsDirectory(), targetFolder, kVoiceArchive, voiceFolder);
+        if (journal.Files().Extract(archive, command, message) == 0) return;
+    }
+    if (message.IsEmpty()) message = FormatString(kMsgUpdateFailed, archivePath.c_str());
     Tell(prompt, message, kCaptionConfirm);
 }

@@ -20,3 +20,10 @@ constexpr const char kMsgDescriptionUnreadable[] =
     "info.txtを最後まで読み込めませんでした。ｱｯﾌﾟﾃﾞｲﾄを中止しました。";
 constexpr const char kMsgBadEntryLine[] =
     "info.txtの%d行目のﾃﾞｨｽｸ番号または種別が正しくありません。ｱｯﾌﾟﾃﾞｲﾄを中止しました。";
+constexpr const char kMsgRestoreFailed[] =
+    "%sを更新前の状態に戻せませんでした。ｻﾎﾟｰﾄ窓口にご連絡ください。";
+constexpr const char kMsgRestoreFailedSaved[] =
+    "%sを更新前の状態に戻せませんでした。更新前のﾌｧｲﾙは %s に保存されています。"
+    "ｻﾎﾟｰﾄ窓口にご連絡ください。";
+constexpr const char kMsgRecovered[] =
+    "前回のｱｯﾌﾟﾃﾞｲﾄが途中で終了していたため、製品を更新前の状態に戻しました。";

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "engine/archive_library.h"
+#include "engine/update_journal.h"
 #include "engine/user_prompt.h"
 #include "framework/cstring.h"
 #include "update/update_record.h"
 
 enum class InstallOutcome {
     Completed,
-    StopClose,  // the run is over (cancelled or failed after installing began)
+    StopClose,  // the run is over (cancelled or failed); what it wrote was put back
     StopBack,   // back to the folder step; nothing was installed
 };
 
@@ -26,9 +27,11 @@ struct InstallResult {
     bool masterFileInstalled = false;  // a plain file of the MASTER21 set was copied
 };
 
+// Every file replaced or created and every folder made goes into the journal first; a run
+// that stops puts the product back before its message is shown.
 // Start archives are named "START" in info.txt; before anything is installed, the edition's
 // number is appended to each such entry's file name (START3), and stays there for the rest of
 // the program. Without an edition the result is StopBack and nothing is installed.
 InstallResult InstallEntries(std::vector<InstallEntry>& entries, const InstallSource& source,
                              const CString& targetFolder, int systemIndex, UserPrompt& prompt,
-                             ArchiveLibrary& archive);
+                             ArchiveLibrary& archive, UpdateJournal& journal);

@@ -2,12 +2,14 @@
 // The update run: locate and identify the installed product, install the payload, apply the
 // digitizer option, convert the material masters, and tell the user the outcome.
 #include "engine/archive_library.h"
+#include "engine/file_operations.h"
 #include "engine/user_prompt.h"
 #include "framework/cstring.h"
 #include "update/update_record.h"
 
-// Results of a run. Close: the run is over (success, cancellation, or a failure after
-// installing began). Back: return to the destination folder step; nothing was written.
+// Results of a run. Close: the run is over (success, or cancellation or failure, after which
+// the product was put back as it was). Back: return to the destination folder step; nothing
+// was written.
 constexpr int kRunClose = 1;
 constexpr int kRunBack = 0;
 
@@ -21,3 +23,6 @@ int RunUpdate(UpdateRecord& record, const CString& programDirectory, UserPrompt&
 // The same with the archive library given.
 int RunUpdate(UpdateRecord& record, const CString& programDirectory, UserPrompt& prompt,
               ArchiveLibrary& archive);
+// The same with the file operations given (tests make one of them fail).
+int RunUpdate(UpdateRecord& record, const CString& programDirectory, UserPrompt& prompt,
+              ArchiveLibrary& archive, FileOperations& files);

@@ -87,7 +87,8 @@ bool WriteWorkFile(HANDLE master, HANDLE work, RecordRule rule) {
 
 }  // namespace
 
-bool RewriteMasterFile(const CString& folder, const CString& name, RecordRule rule) {
+bool RewriteMasterFile(const CString& folder, const CString& name, RecordRule rule,
+                       const BeforeMasterReplaced& beforeReplaced) {
     const CString masterPath = folder + name;
     const CString workPath = folder + "temp.mst";
 
@@ -101,6 +102,7 @@ bool RewriteMasterFile(const CString& folder, const CString& name, RecordRule ru
     bool ok = WriteWorkFile(master.Get(), work.Get(), rule);
     ok = work.Close() && ok;
     master.Close();
+    ok = ok && (!beforeReplaced || beforeReplaced(masterPath));
     ok = ok && MoveFileExA(workPath, masterPath,
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
     if (!ok) DeleteFileA(workPath);

@@ -26,7 +26,8 @@ bool ReadMasterFolder(const char* settingsFilePath, CString& folder) {
     return true;
 }
 
-int ConvertFolder(const char* masterSetFolder, RecordRule rule) {
+int ConvertFolder(const char* masterSetFolder, RecordRule rule,
+                  const BeforeMasterReplaced& beforeReplaced = nullptr) {
     const CString folder(masterSetFolder);
     // Every path of the pass is the folder followed by a master file name or "temp.mst".
     if (folder.GetLength() + kLongestMasterFileName >= MAX_PATH) return 0;
@@ -37,16 +38,17 @@ int ConvertFolder(const char* masterSetFolder, RecordRule rule) {
     if (ListFiles(names, folder + "zai??" "?-3.mst") == kListingFailed)  // "??-" is a trigraph
         return 0;
     for (const CString& name : names) {
-        if (!RewriteMasterFile(folder, name, rule)) return 0;
+        if (!RewriteMasterFile(folder, name, rule, beforeReplaced)) return 0;
     }
     return 1;
 }
 
-int ConvertMaterial(const char* settingsFilePath, int (*convertFolder)(const char*)) {
+int ConvertMaterial(const char* settingsFilePath, RecordRule rule,
+                    const BeforeMasterReplaced& beforeReplaced) {
     CString masterFolder;
     if (!ReadMasterFolder(settingsFilePath, masterFolder)) return 0;
-    if (!convertFolder(masterFolder + "1\\")) return 0;
-    return convertFolder(masterFolder + "21\\");
+    if (!ConvertFolder(masterFolder + "1\\", rule, beforeReplaced)) return 0;
+    return ConvertFolder(masterFolder + "21\\", rule, beforeReplaced);
 }
 
 }  // namespace
@@ -59,10 +61,10 @@ int ConvertTypeFolder(const char* masterSetFolder) {
     return ConvertFolder(masterSetFolder, ApplyTypeRule);
 }
 
-int ConvertMaterialSize(const char* settingsFilePath) {
-    return ConvertMaterial(settingsFilePath, ConvertSizeFolder);
+int ConvertMaterialSize(const char* settingsFilePath, const BeforeMasterReplaced& beforeReplaced) {
+    return ConvertMaterial(settingsFilePath, ApplySizeRule, beforeReplaced);
 }
 
-int ConvertMaterialType(const char* settingsFilePath) {
-    return ConvertMaterial(settingsFilePath, ConvertTypeFolder);
+int ConvertMaterialType(const char* settingsFilePath, const BeforeMasterReplaced& beforeReplaced) {
+    return ConvertMaterial(settingsFilePath, ApplyTypeRule, beforeReplaced);
 }

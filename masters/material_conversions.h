@@ -10,14 +10,18 @@
 #include <vector>
 
 #include "framework/cstring.h"
+#include "masters/master_rewrite.h"
 
 // Both take the full path of the product's settings file (key "MASTER" of section "DIR" names
 // the master folder) and convert the master set folders "1\" and then "21\" below it; the
 // second only when the first succeeded. 1 = success, 0 = failure. A missing settings file or
 // an empty master folder is a failure with nothing converted: the set folders would otherwise
 // be looked for in whatever the current directory is.
-int ConvertMaterialSize(const char* settingsFilePath);
-int ConvertMaterialType(const char* settingsFilePath);
+// beforeReplaced, when given, is asked before each master file is replaced.
+int ConvertMaterialSize(const char* settingsFilePath,
+                        const BeforeMasterReplaced& beforeReplaced = nullptr);
+int ConvertMaterialType(const char* settingsFilePath,
+                        const BeforeMasterReplaced& beforeReplaced = nullptr);
 
 // Convert every master file of one master set folder (the path ends in a backslash).
 // 1 = success, also when the folder holds no master file or does not exist; 0 = failure, also

@@ -17,10 +17,12 @@ struct Product {
     std::string voiceFolder = root / "WAV";
     ScriptedPrompt prompt;
     RecordingArchive archive;
+    FileOperations files;
+    UpdateJournal journal{files, target.c_str()};
 
     explicit Product(const std::vector<std::string>& lines) { WriteLines(ini, lines); }
     void Apply(bool masterFile) {
-        ApplyDigitizerSettings(target.c_str(), "vemora1.ini", masterFile, prompt, archive);
+        ApplyDigitizerSettings(target.c_str(), "vemora1.ini", masterFile, prompt, archive, journal);
     }
 };
 
@@ -58,14 +60,16 @@ TEST(InstallVoiceFiles, ExtractsIntoTheVoiceFolderWhenItExists) {
     // No WAV folder at all, an empty value, a folder that does not exist: nothing, silently.
     for (const std::string& wav : {std::string(), product.root / "NOWAV"}) {
         WriteLines(product.ini, {"[DIR]", "WAV=" + wav});
-        InstallVoiceFiles(product.target.c_str(), "vemora1.ini", product.prompt, product.archive);
+        InstallVoiceFiles(product.target.c_str(), "vemora1.ini", product.prompt, product.archive,
+                          product.journal);
     }
     EXPECT_TRUE(product.archive.commands.empty());
     EXPECT_TRUE(product.prompt.asked.empty());
 
     MakeDirs(product.voiceFolder);
     WriteLines(product.ini, {"[DIR]", "WAV=" + product.voiceFolder});
-    InstallVoiceFiles(product.target.c_str(), "vemora1.ini", product.prompt, product.archive);
+    InstallVoiceFiles(product.target.c_str(), "vemora1.ini", product.prompt, product.archive,
+                          product.journal);
     EXPECT_EQ(product.archive.commands, std::vector<std::string>{Command(
                                             product.target + "音声\\wave", product.voiceFolder)});
     EXPECT_TRUE(product.prompt.asked.empty());
@@ -88,7 +92,7 @@ TEST(ApplyDigitizerSettings, SettingsThatCannotBeWrittenAreReported) {
     // A folder where the settings file should be: nothing can be written there.
     ASSERT_TRUE(MakeDirs(product.target + "locked.ini"));
     ApplyDigitizerSettings(product.target.c_str(), "locked.ini", true, product.prompt,
-                           product.archive);
+                           product.archive, product.journal);
     EXPECT_EQ(product.prompt.Texts(),
               std::vector<std::string>{product.target + "locked.iniの更新に失敗しました。"});
 }

@@ -30,6 +30,18 @@ int RecordingArchive::Run(const CString& commandLine, CString& message) {
     return 0;
 }
 
+bool RecordingArchive::ListFiles(const CString& archivePath, std::vector<ArchiveFileInfo>& files,
+                                 CString&) {
+    files.clear();
+    const std::string path = archivePath.str();
+    for (const auto& listing : listings) {
+        const std::string& name = listing.first;
+        if (path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0)
+            for (const std::string& file : listing.second) files.push_back({file.c_str(), 0});
+    }
+    return true;
+}
+
 std::string IniValue(const std::string& iniPath, const char* section, const char* key) {
     std::string buffer(4096, '\0');
     DWORD n = GetPrivateProfileStringA(section, key, "<none>", &buffer[0],
@@ -52,7 +64,7 @@ InstallResult InstallBench::InstallFrom(const CString& programDirectory,
     source.programDirectory = programDirectory;
     source.windowsDirectory = WindowsDirectory();
     source.removableDrive = IsOnRemovableDrive(programDirectory);
-    return InstallEntries(entries, source, target.c_str(), systemIndex, prompt, archive);
+    return InstallEntries(entries, source, target.c_str(), systemIndex, prompt, archive, journal);
 }
 
 RunBench::RunBench() {
@@ -60,6 +72,30 @@ RunBench::RunBench() {
     testing_support::WriteLines(target + "ve1menu.ini", {"[MENU]"});
     record.m_strDestFolder = target.c_str();
     for (CString& keyword : record.m_strSystemKeyword) keyword = "never";
+}
+
+namespace {
+
+void AddToSnapshot(const std::string& folder, const std::string& relative, TreeSnapshot& tree) {
+    for (const std::string& name : testing_support::ListFolder(folder + relative)) {
+        const std::string path = relative + name;
+        const DWORD attributes = GetFileAttributesA((folder + path).c_str());
+        const std::string kind = std::to_string(attributes) + ":";
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            tree[path + "\\"] = kind;
+            AddToSnapshot(folder, path + "\\", tree);
+        } else {
+            tree[path] = kind + testing_support::ReadFileBytes(folder + path);
+        }
+    }
+}
+
+}  // namespace
+
+TreeSnapshot Snapshot(const std::string& folder) {
+    TreeSnapshot tree;
+    AddToSnapshot(folder.back() == '\\' ? folder : folder + "\\", "", tree);
+    return tree;
 }
 
 InstallEntry Entry(int disk, int kind, const char* file, const char* subfolder) {

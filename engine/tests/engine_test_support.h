@@ -1,11 +1,14 @@
 #pragma once
 // Stand-ins for the user and the archive library, and a product folder, for the engine's tests.
 #include <deque>
+#include <map>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/archive_library.h"
+#include "engine/file_operations.h"
+#include "engine/update_journal.h"
 #include "engine/payload_install.h"
 #include "engine/user_prompt.h"
 #include "tests/support/test_support.h"
@@ -37,7 +40,11 @@ class RecordingArchive : public ArchiveLibrary {
   public:
     void Prepare() override { ++prepared; }
     int Run(const CString& commandLine, CString& message) override;
+    // The listing given for an archive path (by its file name, e.g. "DATA1.lzh"); none: empty.
+    bool ListFiles(const CString& archivePath, std::vector<ArchiveFileInfo>& files,
+                   CString& message) override;
 
+    std::map<std::string, std::vector<std::string>> listings;
     std::vector<std::string> commands;
     int prepared = 0;
     std::string failWhen;
@@ -61,6 +68,8 @@ struct InstallBench {
     std::string target = root / "APP\\";
     ScriptedPrompt prompt;
     RecordingArchive archive;
+    FileOperations files;
+    UpdateJournal journal{files, target.c_str()};
 };
 
 // An update folder UPD\ and a product folder APP\ (with a menu file) in a fresh temporary
@@ -74,6 +83,11 @@ struct RunBench {
     UpdateRecord record;
     ScriptedPrompt prompt;
 };
+
+// Every file and folder below a folder, by relative path: a file as its attributes and bytes,
+// a folder as its attributes. Two snapshots are equal when the trees are byte for byte the same.
+using TreeSnapshot = std::map<std::string, std::string>;
+TreeSnapshot Snapshot(const std::string& folder);
 
 InstallEntry Entry(int disk, int kind, const char* file, const char* subfolder = "");
 

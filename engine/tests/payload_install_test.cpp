@@ -105,7 +105,9 @@ TEST(InstallEntries, PlainFileArrivesWritableUnderItsUpperCasedName) {
     std::vector<InstallEntry> entries = {Entry(1, 0, "README.TXT"),
                                          Entry(1, 0, "README.TXT", "sub\\")};
     EXPECT_EQ(update.Install(entries).outcome, InstallOutcome::Completed);
-    EXPECT_EQ(ListFolder(update.target), (std::vector<std::string>{"README.TXT", "sub"}));
+    // The run's journal stays beside the product until the whole run completes.
+    EXPECT_EQ(ListFolder(update.target),
+              (std::vector<std::string>{"README.TXT", "mendor-journal", "sub"}));
     EXPECT_EQ(ListFolder(update.target + "sub"), std::vector<std::string>{"README.TXT"});
     for (const std::string& folder : {update.target, update.target + "sub\\"}) {
         EXPECT_EQ(ReadFileBytes(folder + "README.TXT"), "notes\r\n");

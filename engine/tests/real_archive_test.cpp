@@ -67,20 +67,24 @@ TEST_F(RealArchiveRun, StartArchiveOfTheEditionAndTheVoiceFiles) {
     }
 }
 
-TEST_F(RealArchiveRun, DamagedArchiveStopsTheRunWithTheLibrarysMessage) {
+// The archives before the damaged one were extracted; the product is put back as it was before
+// the library's message is shown.
+TEST_F(RealArchiveRun, DamagedArchiveStopsTheRunAndPutsTheProductBack) {
     WriteLines(target + "vemora1.ini", {"[SYSTEM]", "TITLE=製品"});
+    WriteFileBytes(target + "prog.dat", "old program\n");
+    SetFileAttributesA((target + "prog.dat").c_str(), FILE_ATTRIBUTE_READONLY);
     Place("DATA.lzh", updateFolder + "DATA.lzh");
     Place("BROKEN.lzh", updateFolder + "BROKEN.lzh");
-    record.m_entries = {Entry(1, 1, "DATA"), Entry(1, 1, "BROKEN", "b\\"),
-                        Entry(1, 1, "DATA", "c\\")};
+    record.m_entries = {Entry(1, 1, "DATA"), Entry(1, 1, "DATA", "new\\"),
+                        Entry(1, 1, "BROKEN", "b\\"), Entry(1, 1, "DATA", "c\\")};
+    const TreeSnapshot before = Snapshot(target);
     EXPECT_EQ(Run(), 1);
     ASSERT_EQ(prompt.asked.size(), 1u);
     EXPECT_NE(prompt.asked[0].text, kMsgSuccess);
     EXPECT_FALSE(prompt.asked[0].text.empty());
     EXPECT_EQ(prompt.asked[0].caption, kCaptionConfirm);
-    EXPECT_TRUE(FileExists(target + "prog.dat"));
-    EXPECT_TRUE(ListFolder(target + "b").empty());
-    EXPECT_FALSE(FileExists(target + "c"));
+    EXPECT_EQ(Snapshot(target), before);
+    SetFileAttributesA((target + "prog.dat").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(RealArchiveRun, DamagedVoiceArchiveIsShownAndTheRunGoesOn) {

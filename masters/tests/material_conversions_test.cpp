@@ -37,13 +37,14 @@ struct FileCase {
 };
 
 // Puts the files under a new master folder, runs the conversion and compares every file.
-void ExpectConversion(int (*convert)(const char*), const std::vector<FileCase>& cases) {
+void ExpectConversion(int (*convert)(const char*, const BeforeMasterReplaced&),
+                      const std::vector<FileCase>& cases) {
     TempDir dir;
     MasterTree tree(dir.path());
     for (const FileCase& c : cases) {
         ASSERT_TRUE(WriteFileBytes(tree.master() + c.folder + "\\" + c.name, c.in));
     }
-    EXPECT_EQ(convert(tree.settings().c_str()), 1);
+    EXPECT_EQ(convert(tree.settings().c_str(), nullptr), 1);
     for (const FileCase& c : cases) {
         EXPECT_EQ(ReadFileBytes(tree.master() + c.folder + "\\" + c.name), c.out)
             << c.folder << "\\" << c.name;
@@ -215,6 +216,26 @@ TEST(Failures, WorkFileThatCannotBeMadeLeavesTheMasterFileAsItWas) {
         }
         EXPECT_TRUE(FileExists(work));
     }
+}
+
+// The caller sees each master file just before it is replaced, and can keep it as it is.
+TEST(Failures, MasterFileKeptWhenTheCallerRefusesItsReplacement) {
+    TempDir dir;
+    MasterTree tree(dir.path());
+    ASSERT_TRUE(WriteFileBytes(tree.set1() + "zai001-3.mst", kTypeA + "\r\n"));
+    ASSERT_TRUE(WriteFileBytes(tree.set1() + "zai002-3.mst", kTypeA + "\r\n"));
+    std::vector<std::string> seen;
+    const BeforeMasterReplaced refuseSecond = [&](const CString& path) {
+        seen.push_back(path.str());
+        // The old content is still in place when the caller is asked.
+        EXPECT_EQ(ReadFileBytes(path.str()), kTypeA + "\r\n");
+        return seen.size() == 1;
+    };
+    EXPECT_EQ(ConvertMaterialType(tree.settings().c_str(), refuseSecond), 0);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(ReadFileBytes(seen[0]), kTypeZ + "\r\n");
+    EXPECT_EQ(ReadFileBytes(seen[1]), kTypeA + "\r\n");
+    EXPECT_FALSE(FileExists(tree.set1() + "temp.mst"));
 }
 
 // Restores the process's current directory.

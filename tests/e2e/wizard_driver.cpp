@@ -298,28 +298,6 @@ bool InsertDisk(const std::string& driveFolder, const std::string& diskFolder) {
     return ok;
 }
 
-bool CopyTree(const std::string& fromFolder, const std::string& toFolder) {
-    const std::string from = Folder(fromFolder), to = Folder(toFolder);
-    // Every missing level of the destination, from the top.
-    for (size_t end = to.find('\\', 3); end != std::string::npos; end = to.find('\\', end + 1))
-        ::CreateDirectoryA(to.substr(0, end).c_str(), nullptr);
-    WIN32_FIND_DATAA found;
-    HANDLE search = ::FindFirstFileA((from + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    bool ok = true;
-    do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..") continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            ok = CopyTree(from + name, to + name) && ok;
-        } else {
-            ok = ::CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE) && ok;
-        }
-    } while (::FindNextFileA(search, &found));
-    ::FindClose(search);
-    return ok;
-}
-
 }  // namespace wizard_driver
 
 namespace wizard_driver {

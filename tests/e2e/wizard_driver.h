@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_support.h"
+
 namespace wizard_driver {
 
 enum class Screen { Notice, Folder, Confirm, MessageBox, Unknown };
@@ -73,8 +75,7 @@ bool SaveScreen(const std::string& path);
 // it, which Windows does not let go) and copies in the files of the disk's folder, marked
 // read-only as on a write-protected disk.
 bool InsertDisk(const std::string& driveFolder, const std::string& diskFolder);
-// Copies every file of a folder tree into another, creating folders as needed.
-bool CopyTree(const std::string& from, const std::string& to);
+using testing_support::CopyTree;
 
 // One screen met on the way through the wizard.
 struct Step {

@@ -334,9 +334,11 @@ TEST_F(WizardEndToEnd, CancelAtTheDiskPrompt) {
     Answer(kMsgCancelled, "確認");
     ExpectEnded();
 
-    EXPECT_EQ(ReadFileBytes(product + "VEMORA5.EXE"), "VEMORA5 PROGRAM Ver.5.1\r\n");
-    EXPECT_EQ(ReadFileBytes(product + "EDITION.DAT"), "EDITION=Pro\r\nVERSION=5.1\r\n");
-    EXPECT_EQ(ReadFileBytes(product + "README.TXT"), SampleFile("disk1\\README.TXT"));
+    // What disk 1 installed was put back before the message: the product is as it was.
+    EXPECT_EQ(ReadFileBytes(product + "VEMORA5.EXE"), SampleFile("product\\VEMORA5.EXE"));
+    EXPECT_EQ(ReadFileBytes(product + "EDITION.DAT"), SampleFile("product\\EDITION.DAT"));
+    EXPECT_FALSE(FileExists(product + "README.TXT"));
+    EXPECT_FALSE(FileExists(product + "mendor-journal"));
     EXPECT_FALSE(FileExists(product + "DATA"));
     EXPECT_FALSE(FileExists(product + "音声"));
     EXPECT_EQ(IniValue(product + "vemora1.ini", "SYSTEM", "TITLE"), "ベモラ5 Pro");

@@ -35,6 +35,8 @@ bool MakeDirs(const std::string& path);
 void RemoveTree(const std::string& path);
 // The names in a folder, sorted, without "." and "..".
 std::vector<std::string> ListFolder(const std::string& folder);
+// Copies a folder's files and subfolders into another, making every missing level of it.
+bool CopyTree(const std::string& fromFolder, const std::string& toFolder);
 
 // The Unix path Wine uses for a Windows path ("" when there is none).
 std::string UnixPath(const std::string& windowsPath);

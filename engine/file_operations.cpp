@@ -1,0 +1,66 @@
+#include "engine/file_operations.h"
+
+#include <windows.h>
+
+#include "engine/win32_files.h"
+
+bool FileOperations::Move(const CString& from, const CString& to) {
+    if (!Allow("move", from)) return false;
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+bool FileOperations::MoveFolder(const CString& from, const CString& to) {
+    if (!Allow("move folder", from)) return false;
+    return MoveFileA(from, to) != FALSE;
+}
+
+bool FileOperations::Copy(const CString& from, const CString& to) {
+    if (!Allow("copy", to)) return false;
+    return CopyFileA(from, to, FALSE) != FALSE;
+}
+
+bool FileOperations::Delete(const CString& path) {
+    if (!Allow("delete", path)) return false;
+    return DeleteFileA(path) || GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
+bool FileOperations::MakeFolder(const CString& path) {
+    if (!Allow("mkdir", path)) return false;
+    return CreateDirectoryA(path, nullptr) != FALSE;
+}
+
+bool FileOperations::RemoveFolder(const CString& path) {
+    if (!Allow("rmdir", path)) return false;
+    return RemoveDirectoryA(path) != FALSE;
+}
+
+bool FileOperations::SetAttributes(const CString& path, unsigned long attributes) {
+    if (!Allow("attributes", path)) return false;
+    return SetFileAttributesA(path, attributes) != FALSE;
+}
+
+bool FileOperations::AppendFlushed(const CString& path, const std::string& bytes) {
+    if (!Allow("journal", path)) return false;
+    HANDLE file = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD wrote = 0;
+    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr) &&
+              wrote == bytes.size();
+    ok = FlushFileBuffers(file) && ok;
+    return CloseHandle(file) && ok;
+}
+
+bool FileOperations::WriteProfile(const char* section, const char* key, const char* value,
+                                  const CString& iniPath) {
+    if (!Allow("profile", iniPath)) return false;
+    return WriteProfileString(section, key, value, iniPath);
+}
+
+int FileOperations::Extract(ArchiveLibrary& archive, const CString& command, CString& message) {
+    if (!Allow("extract", command)) {
+        message.Empty();
+        return 1;
+    }
+    return archive.Run(command, message);
+}

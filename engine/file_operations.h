@@ -1,0 +1,36 @@
+#pragma once
+// Every change the update run makes to files goes through this one seam. The program uses the
+// system's calls as they are; a test overrides Allow to count the operations and make the N-th
+// one fail, or end the run there as a crash would.
+#include <string>
+
+#include "engine/archive_library.h"
+#include "framework/cstring.h"
+
+class FileOperations {
+  public:
+    virtual ~FileOperations() = default;
+
+    // Renames within one volume, replacing an existing target, written through to the disk.
+    bool Move(const CString& from, const CString& to);
+    // Renames a folder within one volume; the target must not exist.
+    bool MoveFolder(const CString& from, const CString& to);
+    // Copies whole, replacing an existing target.
+    bool Copy(const CString& from, const CString& to);
+    // True also when the file was not there.
+    bool Delete(const CString& path);
+    bool MakeFolder(const CString& path);
+    bool RemoveFolder(const CString& path);
+    bool SetAttributes(const CString& path, unsigned long attributes);
+    // Appends the bytes to the file (made when missing) and puts them on the disk before
+    // returning.
+    bool AppendFlushed(const CString& path, const std::string& bytes);
+    bool WriteProfile(const char* section, const char* key, const char* value,
+                      const CString& iniPath);
+    // One extraction command of the archive library; 0 = success, else its message.
+    int Extract(ArchiveLibrary& archive, const CString& command, CString& message);
+
+  protected:
+    // Asked before each operation; false makes it fail without doing anything.
+    virtual bool Allow(const char* /*operation*/, const CString& /*path*/) { return true; }
+};

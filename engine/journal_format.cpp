@@ -1,0 +1,69 @@
+#include "engine/journal_format.h"
+
+#include <cstdlib>
+
+std::string JournalLine(const JournalRecord& record) {
+    switch (record.kind) {
+    case JournalRecord::SavedFile:
+        return "S\t" + std::to_string(record.saved) + "\t" + record.path + "\n";
+    case JournalRecord::AbsentFile:
+        return "A\t" + record.path + "\n";
+    case JournalRecord::CreatedFolder:
+        return "D\t" + record.path + "\n";
+    case JournalRecord::Complete:
+        break;
+    }
+    return "C\n";
+}
+
+namespace {
+
+bool ParseLine(const std::string& line, JournalRecord& record) {
+    if (line == "C") {
+        record = {JournalRecord::Complete, 0, std::string()};
+        return true;
+    }
+    if (line.size() < 3 || line[1] != '\t') return false;
+    const std::string rest = line.substr(2);
+    switch (line[0]) {
+    case 'A':
+        record = {JournalRecord::AbsentFile, 0, rest};
+        return !rest.empty();
+    case 'D':
+        record = {JournalRecord::CreatedFolder, 0, rest};
+        return !rest.empty();
+    case 'S': {
+        const size_t tab = rest.find('\t');
+        if (tab == 0 || tab == std::string::npos || tab > 6 || tab + 1 == rest.size())
+            return false;
+        for (size_t i = 0; i < tab; ++i)
+            if (rest[i] < '0' || rest[i] > '9') return false;
+        record = {JournalRecord::SavedFile, std::atoi(rest.substr(0, tab).c_str()),
+                  rest.substr(tab + 1)};
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+bool ParseJournal(const std::string& bytes, std::vector<JournalRecord>& records) {
+    records.clear();
+    size_t start = 0;
+    for (;;) {
+        const size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) return true;  // a cut last line protects nothing
+        JournalRecord record;
+        if (!ParseLine(bytes.substr(start, end - start), record)) return false;
+        records.push_back(record);
+        start = end + 1;
+    }
+}
+
+bool IsComplete(const std::vector<JournalRecord>& records) {
+    for (const JournalRecord& r : records)
+        if (r.kind == JournalRecord::Complete) return true;
+    return false;
+}

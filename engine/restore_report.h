@@ -1,0 +1,11 @@
+#pragma once
+// Putting the product back after a run that did not complete, and telling the user when that
+// itself fails (which file, and where its saved copy waits).
+#include "engine/update_journal.h"
+#include "engine/user_prompt.h"
+
+// Restores everything the run changed. False when a step failed; the user was told.
+bool RestoreAndReport(UpdateJournal& journal, UserPrompt& prompt);
+
+// Tells the user that restoring failed at this step.
+void ReportRestoreFailure(const RestoreFailure& failure, UserPrompt& prompt);

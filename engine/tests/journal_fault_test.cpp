@@ -1,0 +1,213 @@
+// The sample update run again and again, with the N-th file operation failing or the run ending
+// there as a killed process would, for every N: the product is either as it was, byte for byte,
+// or completely updated, and a completed update can be undone to exactly the state before it.
+#include <gtest/gtest.h>
+
+#include "engine/engine_messages.h"
+#include "engine/tests/engine_test_support.h"
+#include "engine/update_journal.h"
+#include "engine/update_run.h"
+#include "update/load_update_record.h"
+
+using namespace testing_support;
+using namespace engine_testing;
+
+namespace {
+
+struct SimulatedCrash {};
+
+// Counts the operations; the one numbered failAt fails, or throws when crash is set.
+class FaultyFiles : public FileOperations {
+  public:
+    int count = 0;
+    int failAt = 0;
+    bool crash = false;
+    std::vector<std::string> operations;
+
+  protected:
+    bool Allow(const char* operation, const CString&) override {
+        operations.push_back(operation);
+        if (++count != failAt) return true;
+        if (crash) throw SimulatedCrash();
+        return false;
+    }
+};
+
+// The sample product in APP\ and both sample disks' files in UPD\ (one folder, no prompts).
+struct SampleUpdate {
+    TempDir root;
+    std::string target = root / "APP\\";
+    std::string updateFolder = root / "UPD\\";
+    UpdateRecord record;
+    ScriptedPrompt prompt;
+
+    SampleUpdate() {
+        CopyTree(std::string(MENDOR_SAMPLES) + "product\\", target);
+        CopyTree(std::string(MENDOR_SAMPLES) + "disk2\\", updateFolder);
+        CopyTree(std::string(MENDOR_SAMPLES) + "disk1\\", updateFolder);
+        const std::string ini = target + "vemora1.ini";
+        WritePrivateProfileStringA("DIR", "MASTER", (target + "MASTER\\").c_str(), ini.c_str());
+        WritePrivateProfileStringA("DIR", "WAV", (target + "WAV\\").c_str(), ini.c_str());
+        LoadUpdateRecord(record, (updateFolder + "info.txt").c_str());
+        record.m_strDestFolder = target.c_str();
+    }
+    int Run(FileOperations& files) {
+        LzhArchiveLibrary archive(nullptr);
+        return RunUpdate(record, updateFolder.c_str(), prompt, archive, files);
+    }
+    // The whole product folder, its own path (which the settings name) written as "<APP>".
+    TreeSnapshot All() const {
+        TreeSnapshot tree = Snapshot(target);
+        for (auto& entry : tree) {
+            for (size_t at; (at = entry.second.find(target)) != std::string::npos;)
+                entry.second.replace(at, target.size(), "<APP>");
+        }
+        return tree;
+    }
+    // The product without the journal folder.
+    TreeSnapshot Product() const {
+        TreeSnapshot tree = All();
+        for (auto it = tree.begin(); it != tree.end();)
+            it = it->first.rfind("mendor-journal", 0) == 0 ? tree.erase(it) : std::next(it);
+        return tree;
+    }
+    bool Succeeded() const {
+        return !prompt.asked.empty() && prompt.asked.back().text == kMsgSuccess;
+    }
+};
+
+// The paths whose entries differ, or "" when the trees are the same.
+std::string Differences(const TreeSnapshot& actual, const TreeSnapshot& expected) {
+    std::string paths;
+    for (const auto& entry : actual) {
+        auto other = expected.find(entry.first);
+        if (other == expected.end() || other->second != entry.second) paths += entry.first + " ";
+    }
+    for (const auto& entry : expected)
+        if (!actual.count(entry.first)) paths += "missing " + entry.first + " ";
+    return paths;
+}
+
+struct CleanRun {
+    TreeSnapshot before, after;
+    int operations = 0;
+    int commitRecord = 0;  // the number of the operation that marks the run complete
+};
+
+const CleanRun& Clean() {
+    static const CleanRun clean = [] {
+        CleanRun run;
+        SampleUpdate update;
+        run.before = update.Product();
+        FaultyFiles files;
+        EXPECT_EQ(update.Run(files), 1);
+        EXPECT_TRUE(update.Succeeded());
+        run.after = update.Product();
+        run.operations = files.count;
+        for (int i = 0; i < files.count; ++i)
+            if (files.operations[i] == std::string("journal")) run.commitRecord = i + 1;
+        return run;
+    }();
+    return clean;
+}
+
+TEST(JournalFaults, CleanRunChangesTheProductAndUndoPutsItBack) {
+    const CleanRun& clean = Clean();
+    ASSERT_NE(clean.before, clean.after);
+    ASSERT_GT(clean.operations, 20);
+
+    SampleUpdate update;
+    FileOperations files;
+    ASSERT_EQ(update.Run(files), 1);
+    EXPECT_EQ(Differences(update.Product(), clean.after), "");
+    EXPECT_TRUE(HasLastUpdate(update.target.c_str()));
+    RestoreFailure failure;
+    ASSERT_TRUE(UndoLastUpdate(files, update.target.c_str(), failure)) << failure.path.str();
+    EXPECT_EQ(Differences(update.All(), clean.before), "");
+    EXPECT_FALSE(HasLastUpdate(update.target.c_str()));
+}
+
+// A failing operation either ends the run, which puts everything back, or (in the steps that
+// only report their problems) lets it complete: then undoing it gives the product as before.
+TEST(JournalFaults, EveryFailingOperationLeavesThePreviousOrACompleteUpdate) {
+    const CleanRun& clean = Clean();
+    for (int n = 1; n <= clean.operations; ++n) {
+        SCOPED_TRACE("operation " + std::to_string(n));
+        SampleUpdate update;
+        FaultyFiles files;
+        files.failAt = n;
+        EXPECT_EQ(update.Run(files), 1);
+        if (!update.Succeeded()) {
+            EXPECT_EQ(Differences(update.All(), clean.before), "");
+            continue;
+        }
+        FileOperations plain;
+        RestoreFailure failure;
+        if (HasLastUpdate(update.target.c_str())) {
+            ASSERT_TRUE(UndoLastUpdate(plain, update.target.c_str(), failure));
+        } else {
+            // Only the step that puts the complete journal in place failed: the next start
+            // finishes it.
+            EXPECT_EQ(RecoverInterruptedRun(plain, update.target.c_str(), failure),
+                      Recovery::Finished);
+            ASSERT_TRUE(UndoLastUpdate(plain, update.target.c_str(), failure));
+        }
+        EXPECT_EQ(Differences(update.All(), clean.before), "");
+    }
+}
+
+// A run killed at any operation is put back by the next start, or, once it was marked
+// complete, is the complete update.
+TEST(JournalFaults, RunKilledAtAnyOperationIsRecoveredByTheNextStart) {
+    const CleanRun& clean = Clean();
+    ASSERT_GT(clean.commitRecord, 0);
+    for (int n = 1; n <= clean.operations; ++n) {
+        SCOPED_TRACE("operation " + std::to_string(n));
+        SampleUpdate update;
+        FaultyFiles files;
+        files.failAt = n;
+        files.crash = true;
+        EXPECT_THROW(update.Run(files), SimulatedCrash);
+        FileOperations plain;
+        RestoreFailure failure;
+        const Recovery recovery = RecoverInterruptedRun(plain, update.target.c_str(), failure);
+        EXPECT_NE(recovery, Recovery::Failed) << failure.path.str();
+        if (n > clean.commitRecord) {
+            EXPECT_EQ(Differences(update.Product(), clean.after), "");
+        } else {
+            EXPECT_EQ(Differences(update.All(), clean.before), "");
+        }
+    }
+}
+
+// Recovery killed at any of its own operations finishes when it runs again.
+TEST(JournalFaults, RecoveryKilledAtAnyOperationFinishesWhenRunAgain) {
+    const CleanRun& clean = Clean();
+    // A run killed just before it would be marked complete: everything is to be put back.
+    const int crashAt = clean.commitRecord;
+    int recoveryOperations = 0;
+    for (int m = 1; m == 1 || m <= recoveryOperations; ++m) {
+        SCOPED_TRACE("recovery operation " + std::to_string(m));
+        SampleUpdate update;
+        FaultyFiles files;
+        files.failAt = crashAt;
+        files.crash = true;
+        EXPECT_THROW(update.Run(files), SimulatedCrash);
+        FaultyFiles recovery;
+        if (m > 1) {
+            recovery.failAt = m - 1;
+            recovery.crash = true;
+        }
+        RestoreFailure failure;
+        try {
+            RecoverInterruptedRun(recovery, update.target.c_str(), failure);
+        } catch (const SimulatedCrash&) {
+        }
+        if (m == 1) recoveryOperations = recovery.count + 1;
+        FileOperations plain;
+        EXPECT_NE(RecoverInterruptedRun(plain, update.target.c_str(), failure), Recovery::Failed);
+        EXPECT_EQ(Differences(update.All(), clean.before), "");
+    }
+}
+
+}  // namespace
