@@ -36,6 +36,11 @@ bool LzhArchiveLibrary::ListFiles(const CString& archivePath, std::vector<Archiv
     return true;
 }
 
+bool LzhArchiveLibrary::Test(const CString& archivePath) {
+    CString message;
+    return Run(FormatString("t \"%s\"", archivePath.c_str()), message) == 0;
+}
+
 CString ExtractCommand(const CString& windowsDirectory, const CString& archiveFolder,
                        const CString& archiveName, const CString& destinationFolder) {
     return FormatString("e -mcw%s \"%s%s\" \"%s\"", windowsDirectory.c_str(), archiveFolder.c_str(),

@@ -23,6 +23,8 @@ class ArchiveLibrary {
     // with the library's message when the archive cannot be read.
     virtual bool ListFiles(const CString& archivePath, std::vector<ArchiveFileInfo>& files,
                            CString& message) = 0;
+    // True when every member of the archive decodes with its CRC, writing nothing.
+    virtual bool Test(const CString& archivePath) = 0;
 };
 
 // The archive library linked into the program; its messages are owned by ownerWindow.
@@ -33,6 +35,7 @@ class LzhArchiveLibrary : public ArchiveLibrary {
     int Run(const CString& commandLine, CString& message) override;
     bool ListFiles(const CString& archivePath, std::vector<ArchiveFileInfo>& files,
                    CString& message) override;
+    bool Test(const CString& archivePath) override;
 
   private:
     void* m_ownerWindow;

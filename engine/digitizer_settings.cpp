@@ -10,24 +10,32 @@ constexpr const char kAddOnName[] = "ﾋﾟｸﾄﾗﾝ";
 constexpr const char kTitleSuffix[] = " with ﾋﾟｸﾄﾗﾝ";
 constexpr const char kVoiceArchive[] = "音声\\wave";
 
+// Writes one key and logs its old and new value.
+bool WriteKey(UpdateJournal& journal, const char* section, const char* key, const CString& value,
+              const CString& iniPath) {
+    const CString old = ReadProfileString(section, key, "(なし)", iniPath);
+    if (!journal.Files().WriteProfile(section, key, value, iniPath)) return false;
+    if (UpdateLog* log = journal.Log()) log->SettingChanged(iniPath, section, key, old, value);
+    return true;
+}
+
 }  // namespace
 
 void ApplyDigitizerSettings(const CString& targetFolder, const CString& settingsFile,
                             bool masterFileInstalled, UserPrompt& prompt, ArchiveLibrary& archive,
                             UpdateJournal& journal) {
     const CString iniPath = targetFolder + settingsFile;
-    FileOperations& files = journal.Files();
     // The settings file is saved whole before its first key changes; without that copy the
     // keys are not written.
     bool written = journal.SaveCopy(iniPath);
-    written = written && files.WriteProfile("SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞ", "1", iniPath);
+    written = written && WriteKey(journal, "SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞ", "1", iniPath);
     if (written && masterFileInstalled)
-        written = files.WriteProfile("SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞMST", "1", iniPath);
+        written = WriteKey(journal, "SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞMST", "1", iniPath);
 
     // The title is read whole, so a long one gets the suffix without losing its end.
     const CString title = ReadProfileString("SYSTEM", "TITLE", "", iniPath);
     if (written && title.Find(kAddOnName) < 0)
-        written = files.WriteProfile("SYSTEM", "TITLE", title + kTitleSuffix, iniPath);
+        written = WriteKey(journal, "SYSTEM", "TITLE", title + kTitleSuffix, iniPath);
 
     // The product would go on without the option while the update claims success.
     if (!written) Tell(prompt, FormatString(kMsgUpdateFailed, iniPath.c_str()), kCaptionConfirm);
@@ -52,7 +60,11 @@ void InstallVoiceFiles(const CString& targetFolder, const CString& settingsFile,
     if (ready) {
         const CString command =
             ExtractCommand(WindowsDirectory(), targetFolder, kVoiceArchive, voiceFolder);
-        if (journal.Files().Extract(archive, command, message) == 0) return;
+        if (journal.Files().Extract(archive, command, message) == 0) {
+            if (UpdateLog* log = journal.Log())
+                for (const ArchiveFileInfo& file : voiceFiles) log->FileWritten(prefix + file.name);
+            return;
+        }
     }
     if (message.IsEmpty()) message = FormatString(kMsgUpdateFailed, archivePath.c_str());
     Tell(prompt, message, kCaptionConfirm);

@@ -27,3 +27,7 @@ constexpr const char kMsgRestoreFailedSaved[] =
     "ｻﾎﾟｰﾄ窓口にご連絡ください。";
 constexpr const char kMsgRecovered[] =
     "前回のｱｯﾌﾟﾃﾞｲﾄが途中で終了していたため、製品を更新前の状態に戻しました。";
+constexpr const char kMsgFileInUse[] =
+    "%sは他のﾌﾟﾛｸﾞﾗﾑが使用中のため更新できません。ﾌﾟﾛｸﾞﾗﾑを終了してから[再試行]を押してください。";
+constexpr const char kMsgNoSpace[] =
+    "ﾃﾞｨｽｸの空き容量が足りません(必要 %I64u KB、空き %I64u KB)。ｱｯﾌﾟﾃﾞｲﾄを中止しました。";

@@ -13,9 +13,12 @@ namespace {
 
 struct InstallContext {
     const InstallSource& source;
+    const CString& targetFolder;
     UserPrompt& prompt;
     ArchiveLibrary& archive;
     UpdateJournal& journal;
+    InstallResult& result;
+    std::vector<std::vector<ArchiveFileInfo>> listings;  // by entry, once its disk was checked
 };
 
 bool IsArchive(const InstallEntry& entry) { return entry.nKind == kKindArchive; }
@@ -43,6 +46,10 @@ CString FileOnDisk(const CString& programDirectory, const InstallEntry& entry) {
     return programDirectory + entry.strFile + (IsArchive(entry) ? ".lzh" : "");
 }
 
+bool NeedsDiskPrompt(const InstallEntry& entry, int currentDisk, const InstallSource& source) {
+    return entry.nDisk != 1 && entry.nDisk != currentDisk && source.removableDrive;
+}
+
 // Asks for the entry's disk until its file is there. False when the user cancels.
 bool AskForDisk(const InstallSource& source, const InstallEntry& entry, UserPrompt& prompt) {
     const CString text = FormatString(kMsgInsertDisk, entry.nDisk);
@@ -53,52 +60,163 @@ bool AskForDisk(const InstallSource& source, const InstallEntry& entry, UserProm
 }
 
 // Ends the run before it completed: the product is put back first, then the user is told why.
-InstallOutcome Stop(InstallContext& run, const CString& message) {
-    RestoreAndReport(run.journal, run.prompt);
-    Tell(run.prompt, message, kCaptionConfirm);
+InstallOutcome Stop(InstallContext& run, const CString& message, RunOutcome cause,
+                    const char* caption = kCaptionConfirm) {
+    run.result.cause = RestoreAndReport(run.journal, run.prompt) ? cause : RunOutcome::RestoreFailed;
+    Tell(run.prompt, message, caption);
     return InstallOutcome::StopClose;
 }
 
-InstallOutcome InstallArchive(const InstallEntry& entry, const CString& destination,
-                              InstallContext& run) {
-    const CString archivePath = FileOnDisk(run.source.programDirectory, entry);
-    const CString failed = FormatString(kMsgUpdateFailed, archivePath.c_str());
-    std::vector<ArchiveFileInfo> files;
-    CString message;
-    if (!run.archive.ListFiles(archivePath, files, message))
-        return Stop(run, message.IsEmpty() ? failed : message);
-    // The library writes each file as the folder, a separator where it has none, and the name.
-    const CString prefix(lzh_command::FolderPrefix(destination.str()));
-    for (const ArchiveFileInfo& file : files) {
-        const CString target = prefix + file.name;
-        if (!run.journal.SetAside(target))
-            return Stop(run, FormatString(kMsgUpdateFailed, target.c_str()));
-    }
-    const CString command = ExtractCommand(run.source.windowsDirectory,
-                                           run.source.programDirectory, entry.strFile, destination);
-    if (run.journal.Files().Extract(run.archive, command, message) == 0)
-        return InstallOutcome::Completed;
-    return Stop(run, message.IsEmpty() ? failed : message);
+CString EntryDestination(const InstallContext& run, const InstallEntry& entry) {
+    return run.targetFolder + entry.strSubfolder;
 }
 
-InstallOutcome InstallPlainFile(const InstallEntry& entry, const CString& destination,
-                                InstallResult& result, InstallContext& run) {
+// The paths an entry writes, with their sizes: an archive's files as the library names them
+// (the folder, a separator where it has none, the name), a plain file under its own name.
+std::vector<ArchiveFileInfo> EntryTargets(const InstallContext& run, size_t index,
+                                          const InstallEntry& entry) {
+    const CString destination = EntryDestination(run, entry);
+    std::vector<ArchiveFileInfo> targets;
+    if (IsArchive(entry)) {
+        const CString prefix(lzh_command::FolderPrefix(destination.str()));
+        for (const ArchiveFileInfo& file : run.listings[index])
+            targets.push_back({prefix + file.name, file.size});
+        return targets;
+    }
+    const PathParts parts = SplitPath(run.source.programDirectory + entry.strFile);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    uint64_t size = 0;
+    if (GetFileAttributesExA(run.source.programDirectory + entry.strFile, GetFileExInfoStandard,
+                             &data))
+        size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    targets.push_back({destination + parts.baseName + parts.extension, size});
+    return targets;
+}
+
+// A file some other program holds open cannot be replaced.
+bool IsInUse(const CString& path) {
+    if (!PathExists(path)) return false;
+    HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+uint64_t FreeSpace(const CString& folder) {
+    ULARGE_INTEGER available;
+    if (!GetDiskFreeSpaceExA(folder, &available, nullptr, nullptr)) return UINT64_MAX;
+    return available.QuadPart;
+}
+
+// Before anything of the entries [first, end) (one disk's) is written: their archives are
+// read, every file they replace must be free to replace, and the volume must have room for
+// all they write (files set aside are renamed, which costs nothing).
+InstallOutcome CheckDisk(InstallContext& run, std::vector<InstallEntry>& entries, size_t first,
+                         size_t end) {
+    for (size_t i = first; i < end; ++i) {
+        if (!IsArchive(entries[i])) continue;
+        const CString archivePath = FileOnDisk(run.source.programDirectory, entries[i]);
+        CString message;
+        if (!run.archive.ListFiles(archivePath, run.listings[i], message)) {
+            if (message.IsEmpty()) message = FormatString(kMsgUpdateFailed, archivePath.c_str());
+            return Stop(run, message,
+                        PathExists(archivePath) ? RunOutcome::ArchiveDamaged
+                                                : RunOutcome::FileMissing);
+        }
+    }
+    uint64_t needed = 0;
+    for (bool retry = true; retry;) {
+        retry = false;
+        needed = 0;
+        for (size_t i = first; i < end && !retry; ++i) {
+            for (const ArchiveFileInfo& target : EntryTargets(run, i, entries[i])) {
+                needed += target.size;
+                if (!IsInUse(target.name)) continue;
+                run.journal.Note("使用中 " + target.name);
+                const CString text = FormatString(kMsgFileInUse, target.name.c_str());
+                if (run.prompt.Ask(text, kCaptionConfirm, MB_RETRYCANCEL) != IDRETRY)
+                    return Stop(run, kMsgCancelled, RunOutcome::FileInUse);
+                retry = true;
+                break;
+            }
+        }
+    }
+    const uint64_t free = FreeSpace(run.targetFolder);
+    if (needed > free) {
+        const uint64_t kb = 1024;
+        return Stop(run, FormatString(kMsgNoSpace, (needed + kb - 1) / kb, free / kb),
+                    RunOutcome::NoSpace, kCaptionError);
+    }
+    return InstallOutcome::Completed;
+}
+
+// Why a copy failed, from the system's error and whether its source is there.
+RunOutcome CopyFailure(const CString& sourcePath) {
+    const DWORD error = GetLastError();
+    if (!PathExists(sourcePath)) return RunOutcome::FileMissing;
+    if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) return RunOutcome::NoSpace;
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
+        return RunOutcome::FileInUse;
+    return RunOutcome::WriteFailed;
+}
+
+InstallOutcome InstallArchive(InstallContext& run, size_t index, const InstallEntry& entry) {
+    const CString destination = EntryDestination(run, entry);
+    const CString archivePath = FileOnDisk(run.source.programDirectory, entry);
+    const std::vector<ArchiveFileInfo> targets = EntryTargets(run, index, entry);
+    for (const ArchiveFileInfo& target : targets) {
+        if (!run.journal.SetAside(target.name))
+            return Stop(run, FormatString(kMsgUpdateFailed, target.name.c_str()),
+                        RunOutcome::WriteFailed);
+    }
+    CString message;
+    const CString command = ExtractCommand(run.source.windowsDirectory,
+                                           run.source.programDirectory, entry.strFile, destination);
+    if (run.journal.Files().Extract(run.archive, command, message) == 0) {
+        if (UpdateLog* log = run.journal.Log())
+            for (const ArchiveFileInfo& target : targets) log->FileWritten(target.name);
+        return InstallOutcome::Completed;
+    }
+    if (message.IsEmpty()) message = FormatString(kMsgUpdateFailed, archivePath.c_str());
+    uint64_t needed = 0;
+    for (const ArchiveFileInfo& target : targets) needed += target.size;
+    const RunOutcome cause = !run.archive.Test(archivePath)    ? RunOutcome::ArchiveDamaged
+                             : FreeSpace(run.targetFolder) < needed ? RunOutcome::NoSpace
+                                                                    : RunOutcome::WriteFailed;
+    return Stop(run, message, cause);
+}
+
+InstallOutcome InstallPlainFile(InstallContext& run, const InstallEntry& entry) {
     const CString sourcePath = run.source.programDirectory + entry.strFile;
     const PathParts parts = SplitPath(sourcePath);
-    if (parts.baseName.Left(8) == "MASTER21") result.masterFileInstalled = true;
+    if (parts.baseName.Left(8) == "MASTER21") run.result.masterFileInstalled = true;
 
-    const CString targetPath = destination + parts.baseName + parts.extension;
+    const CString targetPath = EntryDestination(run, entry) + parts.baseName + parts.extension;
     const CString failed = FormatString(kMsgUpdateFailed, targetPath.c_str());
     FileOperations& files = run.journal.Files();
-    if (!run.journal.SetAside(targetPath) || !files.Copy(sourcePath, targetPath))
-        return Stop(run, failed);
+    if (!run.journal.SetAside(targetPath)) return Stop(run, failed, RunOutcome::WriteFailed);
+    if (!files.Copy(sourcePath, targetPath)) return Stop(run, failed, CopyFailure(sourcePath));
     // Files copied from a write-protected floppy arrive read-only; the product must be able
     // to change them.
     if (GetFileAttributesA(targetPath) == INVALID_FILE_ATTRIBUTES)
-        return Stop(run, FormatString(kMsgAttributeFailed, sourcePath.c_str()));
+        return Stop(run, FormatString(kMsgAttributeFailed, sourcePath.c_str()),
+                    RunOutcome::WriteFailed);
     if (!files.SetAttributes(targetPath, FILE_ATTRIBUTE_NORMAL))
-        return Stop(run, FormatString(kMsgAttributeFailed, targetPath.c_str()));
+        return Stop(run, FormatString(kMsgAttributeFailed, targetPath.c_str()),
+                    RunOutcome::WriteFailed);
+    if (UpdateLog* log = run.journal.Log()) log->FileWritten(targetPath);
     return InstallOutcome::Completed;
+}
+
+// The end of the entries installed from one disk: the next entry that asks for another.
+size_t DiskEnd(const std::vector<InstallEntry>& entries, size_t first, int currentDisk,
+               const InstallSource& source) {
+    size_t end = first + 1;
+    while (end < entries.size() && !NeedsDiskPrompt(entries[end], currentDisk, source)) ++end;
+    return end;
 }
 
 }  // namespace
@@ -110,30 +228,42 @@ InstallResult InstallEntries(std::vector<InstallEntry>& entries, const InstallSo
     if (!ResolveStartArchives(entries, systemIndex)) {
         Tell(prompt, kMsgNoSystemName, kCaptionUpdateError);
         result.outcome = InstallOutcome::StopBack;
+        result.cause = RunOutcome::EditionUnknown;
         return result;
     }
-    InstallContext run{source, prompt, archive, journal};
+    InstallContext run{source, targetFolder, prompt, archive, journal, result, {}};
+    run.listings.resize(entries.size());
     archive.Prepare();
     int currentDisk = 1;
-    for (InstallEntry& entry : entries) {
-        if (entry.nDisk != 1 && entry.nDisk != currentDisk && source.removableDrive) {
+    size_t diskEnd = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        InstallEntry& entry = entries[i];
+        if (NeedsDiskPrompt(entry, currentDisk, source)) {
             if (!AskForDisk(source, entry, prompt)) {
-                result.outcome = Stop(run, kMsgCancelled);
+                result.outcome = Stop(run, kMsgCancelled, RunOutcome::Cancelled);
                 return result;
             }
             currentDisk = entry.nDisk;
         }
+        if (i == diskEnd) {
+            diskEnd = DiskEnd(entries, i, currentDisk, source);
+            result.outcome = CheckDisk(run, entries, i, diskEnd);
+            if (result.outcome != InstallOutcome::Completed) return result;
+        }
+        journal.Note(FormatString("ﾃﾞｨｽｸ%d %s", entry.nDisk,
+                                  FileOnDisk(source.programDirectory, entry).c_str()));
         const CString destination = targetFolder + entry.strSubfolder;
         if (!PathExists(destination)) {
             // Whether the folder could be made shows when it is used.
             if (!journal.FolderCreated(destination)) {
-                result.outcome = Stop(run, FormatString(kMsgUpdateFailed, destination.c_str()));
+                result.outcome = Stop(run, FormatString(kMsgUpdateFailed, destination.c_str()),
+                                      RunOutcome::WriteFailed);
                 return result;
             }
             journal.Files().MakeFolder(destination);
         }
-        result.outcome = IsArchive(entry) ? InstallArchive(entry, destination, run)
-                                          : InstallPlainFile(entry, destination, result, run);
+        result.outcome =
+            IsArchive(entry) ? InstallArchive(run, i, entry) : InstallPlainFile(run, entry);
         if (result.outcome != InstallOutcome::Completed) return result;
     }
     return result;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/archive_library.h"
+#include "engine/run_outcome.h"
 #include "engine/update_journal.h"
 #include "engine/user_prompt.h"
 #include "framework/cstring.h"
@@ -25,10 +26,13 @@ struct InstallSource {
 struct InstallResult {
     InstallOutcome outcome = InstallOutcome::Completed;
     bool masterFileInstalled = false;  // a plain file of the MASTER21 set was copied
+    RunOutcome cause = RunOutcome::Updated;  // why the installation stopped
 };
 
-// Every file replaced or created and every folder made goes into the journal first; a run
-// that stops puts the product back before its message is shown.
+// Before anything from a disk is written, its archives are read, every file the entries of that
+// disk replace must not be in use (the user may retry or cancel) and the volume must have room
+// for what they write. Every file replaced or created and every folder made goes into the
+// journal first; a run that stops puts the product back before its message is shown.
 // Start archives are named "START" in info.txt; before anything is installed, the edition's
 // number is appended to each such entry's file name (START3), and stays there for the rest of
 // the program. Without an edition the result is StopBack and nothing is installed.

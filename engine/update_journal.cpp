@@ -65,8 +65,12 @@ bool ReadJournal(const CString& folder, std::vector<JournalRecord>& records) {
 // created file or folder already removed) is left as it is, so a restore that was itself
 // interrupted finishes when run again.
 bool UndoRecord(FileOperations& files, const CString& folder, const JournalRecord& record,
-                RestoreFailure& failure) {
+                RestoreFailure& failure, UpdateLog* log) {
     const CString path(record.path);
+    const auto note = [log](const char* step, const CString& what) {
+        if (log) log->Line(CString(step) + " " + what);
+        return true;
+    };
     failure.path = path;
     failure.savedCopy.Empty();
     switch (record.kind) {
@@ -76,14 +80,15 @@ bool UndoRecord(FileOperations& files, const CString& folder, const JournalRecor
         failure.savedCopy = saved;
         // The file the update put there may be read-only; the original keeps its own attributes.
         if (PathExists(path) && !files.SetAttributes(path, FILE_ATTRIBUTE_NORMAL)) return false;
-        return files.Move(saved, path);
+        return files.Move(saved, path) && note("復元", path);
     }
     case JournalRecord::AbsentFile:
         if (!PathExists(path)) return true;
-        return files.SetAttributes(path, FILE_ATTRIBUTE_NORMAL) && files.Delete(path);
+        return files.SetAttributes(path, FILE_ATTRIBUTE_NORMAL) && files.Delete(path) &&
+               note("削除", path);
     case JournalRecord::CreatedFolder:
         if (!IsFolder(path)) return true;
-        return files.RemoveFolder(path);
+        return files.RemoveFolder(path) && note("フォルダ削除", path);
     case JournalRecord::Complete:
         return true;
     }
@@ -91,7 +96,8 @@ bool UndoRecord(FileOperations& files, const CString& folder, const JournalRecor
 }
 
 // Puts back every change a journal records, newest first, then removes the journal.
-bool RestoreJournal(FileOperations& files, const CString& folder, RestoreFailure& failure) {
+bool RestoreJournal(FileOperations& files, const CString& folder, RestoreFailure& failure,
+                    UpdateLog* log) {
     std::vector<JournalRecord> records;
     if (!ReadJournal(folder, records)) {
         failure.path = folder + kJournalFile;
@@ -99,7 +105,7 @@ bool RestoreJournal(FileOperations& files, const CString& folder, RestoreFailure
         return false;
     }
     for (size_t i = records.size(); i-- > 0;) {
-        if (!UndoRecord(files, folder, records[i], failure)) return false;
+        if (!UndoRecord(files, folder, records[i], failure, log)) return false;
     }
     if (!RemoveJournal(files, folder)) {
         failure.path = folder;
@@ -136,8 +142,8 @@ CString LastJournalFolder(const CString& targetFolder) {
     return JournalRoot(targetFolder) + "last\\";
 }
 
-UpdateJournal::UpdateJournal(FileOperations& files, const CString& targetFolder)
-    : m_files(files), m_target(targetFolder) {}
+UpdateJournal::UpdateJournal(FileOperations& files, const CString& targetFolder, UpdateLog* log)
+    : m_files(files), m_target(targetFolder), m_log(log) {}
 
 CString UpdateJournal::SavedCopyPath(int number) const {
     return SavedCopy(RunJournalFolder(m_target), number);
@@ -165,7 +171,11 @@ bool UpdateJournal::Append(const std::string& line) {
 // name and renamed, so a saved copy that exists is always whole). A crash between the two
 // leaves a record whose saved copy does not exist, which the restore passes over.
 bool UpdateJournal::SaveWhole(const CString& path, bool keepOriginal) {
-    if (!PathExists(path)) return Append(JournalLine({JournalRecord::AbsentFile, 0, path.str()}));
+    if (!PathExists(path)) {
+        Note("新規 " + path);
+        return Append(JournalLine({JournalRecord::AbsentFile, 0, path.str()}));
+    }
+    Note("退避 " + path);
     const int number = m_nextSaved++;
     if (!Append(JournalLine({JournalRecord::SavedFile, number, path.str()}))) return false;
     const CString saved = SavedCopyPath(number);
@@ -187,6 +197,7 @@ bool UpdateJournal::SaveCopy(const CString& path) {
 }
 
 bool UpdateJournal::FolderCreated(const CString& path) {
+    Note("フォルダ作成 " + path);
     return Append(JournalLine({JournalRecord::CreatedFolder, 0, path.str()}));
 }
 
@@ -201,14 +212,15 @@ bool UpdateJournal::Commit() {
 }
 
 bool UpdateJournal::Restore(RestoreFailure& failure) {
-    if (m_started && !RestoreJournal(m_files, RunJournalFolder(m_target), failure)) return false;
+    if (m_started && !RestoreJournal(m_files, RunJournalFolder(m_target), failure, m_log))
+        return false;
     RemoveEmptyRoot(m_files, m_target);
     m_started = false;
     return true;
 }
 
 Recovery RecoverInterruptedRun(FileOperations& files, const CString& targetFolder,
-                               RestoreFailure& failure) {
+                               RestoreFailure& failure, UpdateLog* log) {
     const CString run = RunJournalFolder(targetFolder);
     if (!PathExists(run)) {
         // A run cut short while making the journal folder left it empty.
@@ -221,7 +233,7 @@ Recovery RecoverInterruptedRun(FileOperations& files, const CString& targetFolde
         failure.path = run;
         return Recovery::Failed;
     }
-    if (!RestoreJournal(files, run, failure)) return Recovery::Failed;
+    if (!RestoreJournal(files, run, failure, log)) return Recovery::Failed;
     RemoveEmptyRoot(files, targetFolder);
     return Recovery::Restored;
 }
@@ -232,8 +244,9 @@ bool HasLastUpdate(const CString& targetFolder) {
     return PathExists(last + kJournalFile) && ReadJournal(last, records) && IsComplete(records);
 }
 
-bool UndoLastUpdate(FileOperations& files, const CString& targetFolder, RestoreFailure& failure) {
-    if (!RestoreJournal(files, LastJournalFolder(targetFolder), failure)) return false;
+bool UndoLastUpdate(FileOperations& files, const CString& targetFolder, RestoreFailure& failure,
+                    UpdateLog* log) {
+    if (!RestoreJournal(files, LastJournalFolder(targetFolder), failure, log)) return false;
     RemoveEmptyRoot(files, targetFolder);
     return true;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/file_operations.h"
+#include "engine/update_log.h"
 #include "framework/cstring.h"
 
 // Where a step of putting the product back failed: the file, and where its saved copy waits.
@@ -21,7 +22,8 @@ struct RestoreFailure {
 
 class UpdateJournal {
   public:
-    UpdateJournal(FileOperations& files, const CString& targetFolder);
+    // Every change recorded and every restore step also goes to the log, when given.
+    UpdateJournal(FileOperations& files, const CString& targetFolder, UpdateLog* log = nullptr);
 
     // Before the file at path is replaced or created: sets it aside whole (by a rename, or a
     // copy where the file lies on another volume), or records that it did not exist.
@@ -40,6 +42,11 @@ class UpdateJournal {
     bool Restore(RestoreFailure& failure);
 
     FileOperations& Files() { return m_files; }
+    // The run's log; lines go nowhere when the journal was given none.
+    void Note(const CString& line) {
+        if (m_log) m_log->Line(line);
+    }
+    UpdateLog* Log() { return m_log; }
 
   private:
     bool Begin();
@@ -49,6 +56,7 @@ class UpdateJournal {
 
     FileOperations& m_files;
     CString m_target;
+    UpdateLog* m_log;
     bool m_started = false;
     int m_nextSaved = 1;
     std::string m_savedCopies;  // upper-cased paths copied by SaveCopy, one per line
@@ -70,9 +78,10 @@ enum class Recovery {
 // of an update; it is put back now. Running this again after it was itself interrupted
 // finishes it.
 Recovery RecoverInterruptedRun(FileOperations& files, const CString& targetFolder,
-                               RestoreFailure& failure);
+                               RestoreFailure& failure, UpdateLog* log = nullptr);
 
 // True when the product holds the complete journal of an earlier update.
 bool HasLastUpdate(const CString& targetFolder);
 // Puts the product back as it was before the last update, and removes that journal.
-bool UndoLastUpdate(FileOperations& files, const CString& targetFolder, RestoreFailure& failure);
+bool UndoLastUpdate(FileOperations& files, const CString& targetFolder, RestoreFailure& failure,
+                    UpdateLog* log = nullptr);

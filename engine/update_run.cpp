@@ -2,12 +2,13 @@
 
 #include "engine/digitizer_settings.h"
 #include "engine/engine_messages.h"
+#include "engine/logging_prompt.h"
 #include "engine/payload_install.h"
 #include "engine/restore_report.h"
 #include "engine/system_location.h"
+#include "engine/update_journal.h"
 #include "engine/win32_files.h"
 #include "framework/window.h"
-#include "engine/update_journal.h"
 #include "masters/material_conversions.h"
 
 namespace {
@@ -26,6 +27,7 @@ void ConvertMasters(const CString& targetFolder, UserPrompt& prompt, UpdateJourn
     }
     // Each master file is set aside just before its converted content takes its place.
     const BeforeMasterReplaced keepOld = [&journal](const CString& master) {
+        journal.Note("マスタ変換 " + master);
         return journal.SetAside(master);
     };
     if (ConvertMaterialSize(settingsPath, keepOld) != 1)
@@ -36,9 +38,10 @@ void ConvertMasters(const CString& targetFolder, UserPrompt& prompt, UpdateJourn
 
 // A run that was cut short before (killed, or the power failed) left part of an update in the
 // product: it is put back before anything else reads the product. False when that failed.
-bool RecoverEarlierRun(const CString& targetFolder, UserPrompt& prompt, FileOperations& files) {
+bool RecoverEarlierRun(const CString& targetFolder, UserPrompt& prompt, FileOperations& files,
+                       UpdateLog& log) {
     RestoreFailure failure;
-    switch (RecoverInterruptedRun(files, targetFolder, failure)) {
+    switch (RecoverInterruptedRun(files, targetFolder, failure, &log)) {
     case Recovery::Restored:
         Tell(prompt, kMsgRecovered, kCaptionConfirm);
         return true;
@@ -52,7 +55,101 @@ bool RecoverEarlierRun(const CString& targetFolder, UserPrompt& prompt, FileOper
     return true;
 }
 
+int Finish(RunContext& context, RunOutcome outcome, int result) {
+    context.outcome = outcome;
+    context.log->Line(FormatString("結果 %s", RunOutcomeName(outcome)));
+    return result;
+}
+
+int Run(UpdateRecord& record, const CString& programDirectory, UserPrompt& userPrompt,
+        ArchiveLibrary& archive, RunContext& context) {
+    CWaitCursor wait;
+    FileOperations& files = *context.files;
+    UpdateLog& log = *context.log;
+    LoggingPrompt prompt(userPrompt, log);
+    log.Line(FormatString("開始 %s (更新元 %s)", record.m_strUninstallKey[0].c_str(),
+                          programDirectory.c_str()));
+    // An update that the loader could not take whole would install only part of its files, or
+    // files it does not mean: refused before anything is written.
+    if (record.m_bReadFailed) {
+        Tell(prompt, kMsgDescriptionUnreadable, kCaptionError);
+        return Finish(context, RunOutcome::DescriptionRefused, kRunClose);
+    }
+    if (record.m_nBadEntryLine != 0) {
+        Tell(prompt, FormatString(kMsgBadEntryLine, record.m_nBadEntryLine), kCaptionError);
+        return Finish(context, RunOutcome::DescriptionRefused, kRunClose);
+    }
+    if (record.m_bTooManyEntries) {
+        Tell(prompt, kMsgTooManyEntries, kCaptionError);
+        return Finish(context, RunOutcome::DescriptionRefused, kRunClose);
+    }
+
+    SettingsLocation location;
+    if (!LocateWithNameRule(record.m_strDestFolder, record.m_strSettingsFile, location)) {
+        Tell(prompt, kMsgWrongFolder, kCaptionError);
+        return Finish(context, RunOutcome::NoProduct, kRunBack);
+    }
+    CString& targetFolder = location.targetFolder;
+    log.SetFile(ProductLogPath(targetFolder));
+    log.Line("更新先 " + targetFolder);
+    if (!RecoverEarlierRun(targetFolder, prompt, files, log))
+        return Finish(context, RunOutcome::RestoreFailed, kRunClose);
+    if (!CheckMenuFiles(targetFolder, location.settingsFile)) {
+        Tell(prompt, kMsgVersionRefused, kCaptionError);
+        return Finish(context, RunOutcome::VersionRefused, kRunBack);
+    }
+    record.m_nSystemIndex =
+        IdentifySystem(targetFolder, location.settingsFile, record.m_strSystemKeyword);
+
+    InstallSource source;
+    source.programDirectory = programDirectory;
+    source.windowsDirectory = WindowsDirectory();
+    source.removableDrive = IsOnRemovableDrive(programDirectory);
+    UpdateJournal journal(files, targetFolder, &log);
+    const InstallResult installed = InstallEntries(record.m_entries, source, targetFolder,
+                                                   record.m_nSystemIndex, prompt, archive, journal);
+    if (installed.outcome == InstallOutcome::StopClose)
+        return Finish(context, installed.cause, kRunClose);
+    if (installed.outcome == InstallOutcome::StopBack)
+        return Finish(context, installed.cause, kRunBack);
+
+    if (LeadingNumber(record.m_strDigitizer) == 1) {
+        ApplyDigitizerSettings(targetFolder, location.settingsFile, installed.masterFileInstalled,
+                               prompt, archive, journal);
+    }
+    if (LeadingNumber(record.m_strMasterAdjust) == 1) ConvertMasters(targetFolder, prompt, journal);
+
+    // The update is complete once the journal says so; until then everything is put back.
+    if (!journal.Commit()) {
+        const bool restored = RestoreAndReport(journal, prompt);
+        Tell(prompt, FormatString(kMsgUpdateFailed, RunJournalFolder(targetFolder).c_str()),
+             kCaptionConfirm);
+        return Finish(context, restored ? RunOutcome::WriteFailed : RunOutcome::RestoreFailed,
+                      kRunClose);
+    }
+    Tell(prompt, kMsgSuccess, kCaptionConfirm);
+    return Finish(context, RunOutcome::Updated, kRunClose);
+}
+
 }  // namespace
+
+const char* RunOutcomeName(RunOutcome outcome) {
+    switch (outcome) {
+    case RunOutcome::Updated: return "更新完了";
+    case RunOutcome::DescriptionRefused: return "info.txtの誤り";
+    case RunOutcome::NoProduct: return "製品なし";
+    case RunOutcome::VersionRefused: return "更新できないバージョン";
+    case RunOutcome::EditionUnknown: return "システム名称なし";
+    case RunOutcome::Cancelled: return "取消";
+    case RunOutcome::FileMissing: return "ファイルなし";
+    case RunOutcome::ArchiveDamaged: return "書庫の破損";
+    case RunOutcome::WriteFailed: return "書込み失敗";
+    case RunOutcome::NoSpace: return "空き容量不足";
+    case RunOutcome::FileInUse: return "使用中のファイル";
+    case RunOutcome::RestoreFailed: return "復元失敗";
+    }
+    return "?";
+}
 
 int RunUpdate(UpdateRecord& record, const CString& programDirectory, UserPrompt& prompt,
               void* ownerWindow) {
@@ -68,60 +165,19 @@ int RunUpdate(UpdateRecord& record, const CString& programDirectory, UserPrompt&
 
 int RunUpdate(UpdateRecord& record, const CString& programDirectory, UserPrompt& prompt,
               ArchiveLibrary& archive, FileOperations& files) {
-    CWaitCursor wait;
-    // An update that the loader could not take whole would install only part of its files, or
-    // files it does not mean: refused before anything is written.
-    if (record.m_bReadFailed) {
-        Tell(prompt, kMsgDescriptionUnreadable, kCaptionError);
-        return kRunClose;
-    }
-    if (record.m_nBadEntryLine != 0) {
-        Tell(prompt, FormatString(kMsgBadEntryLine, record.m_nBadEntryLine), kCaptionError);
-        return kRunClose;
-    }
-    if (record.m_bTooManyEntries) {
-        Tell(prompt, kMsgTooManyEntries, kCaptionError);
-        return kRunClose;
-    }
+    RunContext context;
+    context.files = &files;
+    return RunUpdate(record, programDirectory, prompt, archive, context);
+}
 
-    SettingsLocation location;
-    if (!LocateWithNameRule(record.m_strDestFolder, record.m_strSettingsFile, location)) {
-        Tell(prompt, kMsgWrongFolder, kCaptionError);
-        return kRunBack;
-    }
-    CString& targetFolder = location.targetFolder;
-    if (!RecoverEarlierRun(targetFolder, prompt, files)) return kRunClose;
-    if (!CheckMenuFiles(targetFolder, location.settingsFile)) {
-        Tell(prompt, kMsgVersionRefused, kCaptionError);
-        return kRunBack;
-    }
-    record.m_nSystemIndex =
-        IdentifySystem(targetFolder, location.settingsFile, record.m_strSystemKeyword);
-
-    InstallSource source;
-    source.programDirectory = programDirectory;
-    source.windowsDirectory = WindowsDirectory();
-    source.removableDrive = IsOnRemovableDrive(programDirectory);
-    UpdateJournal journal(files, targetFolder);
-    const InstallResult installed = InstallEntries(record.m_entries, source, targetFolder,
-                                                   record.m_nSystemIndex, prompt, archive, journal);
-    if (installed.outcome == InstallOutcome::StopClose) return kRunClose;
-    if (installed.outcome == InstallOutcome::StopBack) return kRunBack;
-
-    if (LeadingNumber(record.m_strDigitizer) == 1) {
-        ApplyDigitizerSettings(targetFolder, location.settingsFile, installed.masterFileInstalled,
-                               prompt, archive, journal);
-    }
-    if (LeadingNumber(record.m_strMasterAdjust) == 1) ConvertMasters(targetFolder, prompt, journal);
-
-    // The update is complete once the journal says so; until then everything is put back.
-    if (!journal.Commit()) {
-        RestoreAndReport(journal, prompt);
-        Tell(prompt, FormatString(kMsgUpdateFailed, RunJournalFolder(targetFolder).c_str()),
-             kCaptionConfirm);
-        return kRunClose;
-    }
-
-    Tell(prompt, kMsgSuccess, kCaptionConfirm);
-    return kRunClose;
+int RunUpdate(UpdateRecord& record, const CString& programDirectory, UserPrompt& prompt,
+              ArchiveLibrary& archive, RunContext& context) {
+    FileOperations systemFiles;
+    UpdateLog productLog;
+    if (!context.files) context.files = &systemFiles;
+    if (!context.log) context.log = &productLog;
+    const int result = Run(record, programDirectory, prompt, archive, context);
+    if (context.files == &systemFiles) context.files = nullptr;
+    if (context.log == &productLog) context.log = nullptr;
+    return result;
 }

@@ -3,6 +3,8 @@
 // digitizer option, convert the material masters, and tell the user the outcome.
 #include "engine/archive_library.h"
 #include "engine/file_operations.h"
+#include "engine/run_outcome.h"
+#include "engine/update_log.h"
 #include "engine/user_prompt.h"
 #include "framework/cstring.h"
 #include "update/update_record.h"
@@ -26,3 +28,17 @@ int RunUpdate(UpdateRecord& record, const CString& programDirectory, UserPrompt&
 // The same with the file operations given (tests make one of them fail).
 int RunUpdate(UpdateRecord& record, const CString& programDirectory, UserPrompt& prompt,
               ArchiveLibrary& archive, FileOperations& files);
+
+// What a caller may give a run, and what it learns of it.
+struct RunContext {
+    FileOperations* files = nullptr;  // null: the system's own calls
+    // null: the log of the product folder, from the moment the product is found. A log that
+    // already has its file keeps it.
+    UpdateLog* log = nullptr;
+    RunOutcome outcome = RunOutcome::Updated;  // how the run ended
+};
+int RunUpdate(UpdateRecord& record, const CString& programDirectory, UserPrompt& prompt,
+              ArchiveLibrary& archive, RunContext& context);
+
+// The outcome as the log names it.
+const char* RunOutcomeName(RunOutcome outcome);

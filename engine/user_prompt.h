@@ -6,7 +6,8 @@
 class UserPrompt {
   public:
     virtual ~UserPrompt() = default;
-    // buttons: MB_OK or MB_OKCANCEL. Returns the button chosen (IDOK, IDCANCEL).
+    // buttons: MB_OK, MB_OKCANCEL or MB_RETRYCANCEL. Returns the button chosen (IDOK,
+    // IDCANCEL, IDRETRY).
     virtual int Ask(const char* text, const char* caption, unsigned buttons) = 0;
 };
 

@@ -42,6 +42,10 @@ bool RecordingArchive::ListFiles(const CString& archivePath, std::vector<Archive
     return true;
 }
 
+bool RecordingArchive::Test(const CString& archivePath) {
+    return failWhen.empty() || archivePath.str().find(failWhen) == std::string::npos;
+}
+
 std::string IniValue(const std::string& iniPath, const char* section, const char* key) {
     std::string buffer(4096, '\0');
     DWORD n = GetPrivateProfileStringA(section, key, "<none>", &buffer[0],

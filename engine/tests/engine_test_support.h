@@ -43,6 +43,8 @@ class RecordingArchive : public ArchiveLibrary {
     // The listing given for an archive path (by its file name, e.g. "DATA1.lzh"); none: empty.
     bool ListFiles(const CString& archivePath, std::vector<ArchiveFileInfo>& files,
                    CString& message) override;
+    // Damaged when failWhen is in the path.
+    bool Test(const CString& archivePath) override;
 
     std::map<std::string, std::vector<std::string>> listings;
     std::vector<std::string> commands;

@@ -55,9 +55,11 @@ struct SampleUpdate {
         LzhArchiveLibrary archive(nullptr);
         return RunUpdate(record, updateFolder.c_str(), prompt, archive, files);
     }
-    // The whole product folder, its own path (which the settings name) written as "<APP>".
+    // The whole product folder but Mendor's log, its own path (which the settings name)
+    // written as "<APP>".
     TreeSnapshot All() const {
         TreeSnapshot tree = Snapshot(target);
+        tree.erase("Mendor.log");
         for (auto& entry : tree) {
             for (size_t at; (at = entry.second.find(target)) != std::string::npos;)
                 entry.second.replace(at, target.size(), "<APP>");
@@ -121,6 +123,19 @@ TEST(JournalFaults, CleanRunChangesTheProductAndUndoPutsItBack) {
     ASSERT_EQ(update.Run(files), 1);
     EXPECT_EQ(Differences(update.Product(), clean.after), "");
     EXPECT_TRUE(HasLastUpdate(update.target.c_str()));
+    // The log names every file the update wrote, and how it ended.
+    const std::string log = ReadFileBytes(update.target + "Mendor.log");
+    for (const auto& entry : clean.after) {
+        const auto old = clean.before.find(entry.first);
+        if (entry.first.back() == '\\' || (old != clean.before.end() && old->second == entry.second))
+            continue;
+        const std::string path = update.target + entry.first;
+        EXPECT_TRUE(log.find("書込み " + path) != std::string::npos ||
+                    log.find("マスタ変換 " + path) != std::string::npos ||
+                    log.find("設定 " + path) != std::string::npos)
+            << entry.first;
+    }
+    EXPECT_NE(log.find("結果 更新完了"), std::string::npos);
     RestoreFailure failure;
     ASSERT_TRUE(UndoLastUpdate(files, update.target.c_str(), failure)) << failure.path.str();
     EXPECT_EQ(Differences(update.All(), clean.before), "");

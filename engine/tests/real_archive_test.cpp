@@ -83,7 +83,11 @@ TEST_F(RealArchiveRun, DamagedArchiveStopsTheRunAndPutsTheProductBack) {
     EXPECT_NE(prompt.asked[0].text, kMsgSuccess);
     EXPECT_FALSE(prompt.asked[0].text.empty());
     EXPECT_EQ(prompt.asked[0].caption, kCaptionConfirm);
-    EXPECT_EQ(Snapshot(target), before);
+    TreeSnapshot after = Snapshot(target);
+    // The run's log tells what happened; everything else is as it was.
+    EXPECT_NE(after["Mendor.log"].find("BROKEN.lzh"), std::string::npos);
+    after.erase("Mendor.log");
+    EXPECT_EQ(after, before);
     SetFileAttributesA((target + "prog.dat").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 

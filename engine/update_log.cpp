@@ -1,0 +1,53 @@
+#include "engine/update_log.h"
+
+#include <windows.h>
+
+CString ProductLogPath(const CString& targetFolder) { return targetFolder + "Mendor.log"; }
+
+void UpdateLog::SetFile(const CString& path) {
+    if (HasFile() || path.IsEmpty()) return;
+    m_path = path;
+    std::string waiting;
+    waiting.swap(m_waiting);
+    if (!waiting.empty()) Append(waiting);
+}
+
+void UpdateLog::Line(const CString& text) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    Append(FormatString("%04u-%02u-%02u %02u:%02u:%02u %s\r\n", now.wYear, now.wMonth, now.wDay,
+                        now.wHour, now.wMinute, now.wSecond, text.c_str())
+               .str());
+}
+
+void UpdateLog::SettingChanged(const CString& iniPath, const char* section, const char* key,
+                               const CString& oldValue, const CString& newValue) {
+    Line(FormatString("設定 %s [%s] %s: \"%s\" → \"%s\"", iniPath.c_str(), section, key,
+                      oldValue.c_str(), newValue.c_str()));
+}
+
+void UpdateLog::FileWritten(const CString& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) {
+        Line("書込み " + path);
+        return;
+    }
+    const unsigned long long size =
+        (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    Line(FormatString("書込み %s (%I64u バイト)", path.c_str(), size));
+}
+
+// The log is the update's own record, not product data: it is appended directly, and a log
+// that cannot be written never stops an update.
+void UpdateLog::Append(const std::string& text) {
+    if (!HasFile()) {
+        m_waiting += text;
+        return;
+    }
+    HANDLE file = CreateFileA(m_path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD wrote = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &wrote, nullptr);
+    CloseHandle(file);
+}
