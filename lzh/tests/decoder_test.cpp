@@ -126,7 +126,7 @@ TEST(EncodedArchives, StaticHuffmanMembersAtEveryLevel) {
         ASSERT_EQ(DecodeAll(a, original), Status::End) << fixture;
         size_t headerSize = static_cast<uint8_t>(a[0]) + 2u;
         for (int level = 1; level <= 3; ++level) {
-            lzh_testing::MemberSpec member;
+            lzh_testing::TestMember member;
             member.method = a.substr(2, 5);
             member.level = level;
             member.name = "DATA.BIN";
@@ -148,7 +148,7 @@ TEST(EncodedArchives, Lz5ReadsItsInitialWindow) {
                          std::string("\x4D\x33", 2);  // 13 bytes from 0, 6 bytes from 0x34D
     packed += std::string(6 * 2, '\0');               // six more commands, unused
     std::string expected = std::string(13, '\0') + std::string(6, 'A');
-    lzh_testing::MemberSpec member;
+    lzh_testing::TestMember member;
     member.method = "-lz5-";
     member.name = "A";
     member.packed = packed;
@@ -160,7 +160,7 @@ TEST(EncodedArchives, Lz5ReadsItsInitialWindow) {
 }
 
 TEST(EncodedArchives, DirectoryAndUnicodeNameExtensions) {
-    lzh_testing::MemberSpec member;
+    lzh_testing::TestMember member;
     member.level = 3;
     member.name = "FILE.TXT";
     member.directory = "SUB\\表";
@@ -172,7 +172,7 @@ TEST(EncodedArchives, DirectoryAndUnicodeNameExtensions) {
     EXPECT_EQ(members[0].header.unicodePath, u"ファイル.txt");
     EXPECT_TRUE(members[0].header.hasUnixTime);
 
-    lzh_testing::MemberSpec folder;
+    lzh_testing::TestMember folder;
     folder.method = "-lhd-";
     folder.level = 1;
     folder.name = "";

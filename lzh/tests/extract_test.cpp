@@ -111,11 +111,11 @@ TEST(Extract, ArchiveMayReplaceItself) {
 }
 
 TEST(Extract, FoldersAreSkippedAndStoredPathsDropped) {
-    lzh_testing::MemberSpec folder;
+    lzh_testing::TestMember folder;
     folder.method = "-lhd-";
     folder.level = 2;
     folder.directory = "SUB";
-    lzh_testing::MemberSpec file;
+    lzh_testing::TestMember file;
     file.level = 2;
     file.name = "FILE.TXT";
     file.directory = "SUB\\..\\表";

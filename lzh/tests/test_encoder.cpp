@@ -186,7 +186,7 @@ std::string EncodeLz5(const std::string& d) {
     return out;
 }
 
-std::string MakeMember(const MemberSpec& s) {
+std::string MakeMember(const TestMember& s) {
     const uint16_t crc = Crc16(s.original);
     std::string h;
     if (s.level == 0 || s.level == 1) {
@@ -266,7 +266,7 @@ std::string MakeArchive(const std::vector<std::string>& members) {
 
 std::string MakeEncodedMember(const std::string& method, int level, const std::string& name,
                               const std::string& data) {
-    MemberSpec s;
+    TestMember s;
     s.method = method;
     s.level = level;
     s.name = name;

@@ -14,7 +14,7 @@ std::string EncodeLz5(const std::string& data);
 
 uint16_t Crc16(const std::string& data);
 
-struct MemberSpec {
+struct TestMember {
     std::string method = "-lh0-";
     int level = 0;
     std::string name;            // code page 932; levels 0 and 1 may hold '\' separated folders
@@ -26,7 +26,7 @@ struct MemberSpec {
 };
 
 // One member: header and compressed data.
-std::string MakeMember(const MemberSpec& member);
+std::string MakeMember(const TestMember& member);
 // Members followed by the end-of-archive byte.
 std::string MakeArchive(const std::vector<std::string>& members);
 // A member with the data stored or encoded with the method ("-lh0-", "-lh1-", "-lzs-",
