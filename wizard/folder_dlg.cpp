@@ -59,6 +59,7 @@ BOOL CFolderDlg::OnInitDialog() {
     m_listDrive = CListBox(GetDlgItem(IDC_DRIVE_LIST));
     m_nStartDrive = _getdrive();
     ChangeDirectory("\\");
+    if (m_nStartDrive == 0) m_strStartDirectory = CurrentDirectory();
     // The platform may write into the pattern; it gets room for a whole path.
     char pattern[MAX_PATH] = "*.*";
     ::DlgDirListA(m_hWnd, pattern, IDC_DRIVE_LIST, 0, DDL_DRIVES | DDL_EXCLUSIVE);
@@ -115,7 +116,14 @@ void CFolderDlg::FillFolderList(const CString& driveEntry, const char* pattern) 
     EndWaitCursor();
 }
 
-void CFolderDlg::RestoreStartDrive() const { _chdrive(m_nStartDrive); }
+// Drive 0 is no drive: _chdrive would fail (or stop the program in runtimes that check their
+// arguments), so a start without a drive goes back to its directory instead.
+void CFolderDlg::RestoreStartDrive() const {
+    if (m_nStartDrive != 0)
+        _chdrive(m_nStartDrive);
+    else if (!m_strStartDirectory.IsEmpty())
+        _chdir(m_strStartDirectory);
+}
 
 void CFolderDlg::OnOK() {
     m_strFolder = GetDlgItemText(IDC_FOLDER_EDIT);

@@ -5,7 +5,8 @@
 //
 // Browsing moves the process's current drive and the drives' own current directories, as the
 // C runtime keeps them; every ending makes the drive that was current at the start current
-// again, and each browsed drive keeps the last folder reached on it.
+// again (started from a network folder, which has no drive, that folder's share root), and
+// each browsed drive keeps the last folder reached on it.
 #include "framework/cstring.h"
 #include "framework/dialog.h"
 #include "wizard/uninstall_proposal.h"
@@ -44,6 +45,7 @@ private:
 
     CListBox m_listFolder;
     CListBox m_listDrive;
-    int m_nStartDrive = 0;  // 1 = A
+    int m_nStartDrive = 0;        // 1 = A; 0 when the current directory had no drive (a UNC path)
+    CString m_strStartDirectory;  // with no start drive: the directory to return to
     CString m_strProgramDirectory;
 };

@@ -21,7 +21,13 @@ BOOL CNoticeDlg::OnInitDialog() {
     // The resource's caption names the master-adjust update; a plain one says so instead.
     if (!IsMasterAdjustUpdate(m_strMasterAdjust)) SetWindowText("アップデート");
     SetDlgItemText(IDC_MESSAGE, m_strMessage);
-    return TRUE;
+    // The notes are read from their first line. The dialog manager would select all of them
+    // in the control it gives the focus, which moves the caret, and the view, to their end.
+    HWND message = GetDlgItem(IDC_MESSAGE);
+    ::SetFocus(message);
+    ::SendMessageA(message, EM_SETSEL, 0, 0);
+    ::SendMessageA(message, EM_SCROLLCARET, 0, 0);
+    return FALSE;  // the focus is set
 }
 
 bool CNoticeDlg::OnPaint() {

@@ -10,7 +10,7 @@ TEST(ProgramDirectory, DriveAndFolderOfTheProgramFile) {
         {"A:\\Mendor.exe", "A:"},
         {"C:\\UPD\\Mendor.exe", "C:\\UPD\\"},
         {"a:\\disk1\\Mendor.exe", "a:\\disk1\\"},
-        // A folder path longer than the old 63-character limit is kept whole.
+        // A folder path of any length is kept whole.
         {deep + "Mendor.exe", deep},
         // "ソ" ends in a backslash byte; it is part of the folder name, not a separator.
         {"C:\\\x83\x5C\\Mendor.exe", "C:\\\x83\x5C\\"},

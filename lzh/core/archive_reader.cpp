@@ -14,13 +14,21 @@ struct MethodEntry {
     MethodInfo info;
 };
 
-const MethodEntry kMethods[] = {
+constexpr MethodEntry kMethods[] = {
     {"-lh0-", {MethodKind::Stored, 0}},         {"-lz4-", {MethodKind::Stored, 0}},
     {"-lhd-", {MethodKind::Directory, 0}},      {"-lh1-", {MethodKind::Lh1, 12}},
     {"-lh4-", {MethodKind::StaticHuffman, 12}}, {"-lh5-", {MethodKind::StaticHuffman, 13}},
     {"-lh6-", {MethodKind::StaticHuffman, 15}}, {"-lh7-", {MethodKind::StaticHuffman, 16}},
-    {"-lzs-", {MethodKind::Lzs, 11}},           {"-lz5-", {MethodKind::Lz5, 12}},
+    {"-lhx-", {MethodKind::StaticHuffman, 19}}, {"-lzs-", {MethodKind::Lzs, 11}},
+    {"-lz5-", {MethodKind::Lz5, 12}},
 };
+
+constexpr bool EveryWindowFitsTheHistory() {
+    for (const MethodEntry& e : kMethods)
+        if ((size_t{1} << e.info.dictionaryBits) > OutputWindow::kHistory) return false;
+    return true;
+}
+static_assert(EveryWindowFitsTheHistory(), "a match may reach back as far as its method's window");
 
 // How far into a self-extracting program the archive is looked for.
 const size_t kSearchLimit = 1 << 20;
@@ -140,7 +148,8 @@ Status ArchiveReader::Decode(ByteSink& sink) {
         s = in.Finish();
     } else {
         if (!m_window) m_window.reset(new uint8_t[OutputWindow::kBufferSize]());
-        OutputWindow window(m_window.get(), sink, m_current.originalSize);
+        const size_t reach = method.dictionaryBits ? size_t{1} << method.dictionaryBits : 0;
+        OutputWindow window(m_window.get(), sink, m_current.originalSize, reach);
         s = RunDecoder(method, in, window);
         if (s == Status::Ok && window.Crc() != m_current.crc) s = Status::CrcMismatch;
         Status rest = in.Finish();

@@ -14,7 +14,7 @@ namespace lzh {
 enum class MethodKind { Unknown, Stored, Directory, Lh1, StaticHuffman, Lzs, Lz5 };
 struct MethodInfo {
     MethodKind kind;
-    int dictionaryBits;  // static-Huffman methods only
+    int dictionaryBits;  // the window: matches reach up to 2^dictionaryBits bytes back (0: none)
 };
 MethodInfo FindMethod(const char* method);
 

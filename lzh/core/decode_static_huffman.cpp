@@ -1,4 +1,4 @@
-// lh4 to lh7: blocks of codes, each block preceded by its three Huffman tables (a table for
+// lh4 to lh7 and lhx: blocks of codes, each block preceded by its three Huffman tables (a table for
 // the lengths of the main code, the main code of literals and match lengths, and the code of
 // distance bit counts).
 #include <cstdint>
@@ -22,11 +22,14 @@ class StaticHuffmanDecoder {
     StaticHuffmanDecoder(MemberInput& in, int dictionaryBits)
         : m_in(in),
           m_dictionaryBits(dictionaryBits),
+          // A distance code per bit of the window and one for distance 1, so that no code
+          // reaches past the window (lh4 shares lh5's 14 codes); a table declaring more is
+          // refused.
           m_distanceSymbols(dictionaryBits <= 13 ? 14 : dictionaryBits + 1),
           m_distanceCountBits(dictionaryBits <= 13 ? 4 : 5),
           m_main(kMainSymbols, kMainTableBits),
           m_lengths(kLengthSymbols, kSmallTableBits),
-          m_distances(17, kSmallTableBits) {}
+          m_distances(m_distanceSymbols, kSmallTableBits) {}
 
     Status Run(OutputWindow& window);
 

@@ -8,7 +8,8 @@
 namespace lzh {
 
 Status DecodeStored(MemberInput& in, OutputWindow& out);
-// lh4 (dictionaryBits 12), lh5 (13), lh6 (15), lh7 (16).
+// lh4 (dictionaryBits 12), lh5 (13), lh6 (15), lh7 (16), lhx (19): one format, the window
+// and with it the number of distance codes the only difference.
 Status DecodeStaticHuffman(MemberInput& in, OutputWindow& out, int dictionaryBits);
 Status DecodeLh1(MemberInput& in, OutputWindow& out);
 Status DecodeLzs(MemberInput& in, OutputWindow& out);

@@ -1,5 +1,5 @@
 #pragma once
-// Canonical Huffman codes of the static-Huffman methods (lh4 to lh7): codes are assigned in
+// Canonical Huffman codes of the static-Huffman methods (lh4 to lh7, lhx): codes are assigned in
 // order of length, then of symbol, most significant bit first, at most 16 bits long. Decoding
 // looks up tableBits bits, then a second table for longer codes.
 #include <cstdint>

@@ -4,8 +4,11 @@
 
 namespace lzh {
 
-OutputWindow::OutputWindow(uint8_t* buffer, ByteSink& sink, uint64_t size)
-    : m_sink(sink), m_buffer(buffer), m_left(size) {
+OutputWindow::OutputWindow(uint8_t* buffer, ByteSink& sink, uint64_t size, size_t window)
+    : m_sink(sink),
+      m_buffer(buffer),
+      m_left(size),
+      m_window(window < kHistory ? window : kHistory) {
     m_out = HistoryEnd();
     SetLimit();
 }
@@ -30,8 +33,9 @@ bool OutputWindow::Advance(uint8_t* out) {
         m_crc = UpdateCrc16(m_crc, chunkStart, ready);
         if (ready && !m_sink.Write(chunkStart, ready)) return false;
         if (m_out >= chunkEnd) {
+            // Only the method's window is moved: a small window keeps the move small.
             size_t carried = static_cast<size_t>(m_out - chunkEnd);
-            std::memmove(m_buffer, chunkEnd - kHistory, kHistory + carried);
+            std::memmove(chunkStart - m_window, chunkEnd - m_window, m_window + carried);
             m_out = HistoryEnd() + carried;  // written (and checked) with the next chunk
         }
     }

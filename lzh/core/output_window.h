@@ -1,8 +1,8 @@
 #pragma once
-// Decoded bytes of one member: a 64 KiB history (the largest window of any method) followed by
+// Decoded bytes of one member: a 512 KiB history (the largest window of any method) followed by
 // a chunk of new output. Matches copy from the history by distance; a full chunk goes to the
-// sink (with its CRC) and its last 64 KiB become the history. Memory is fixed whatever the
-// archive declares.
+// sink (with its CRC) and its last bytes, as many as the member's method can reach back, become
+// the history. Memory is fixed whatever the archive declares.
 #include <cstdint>
 #include <cstring>
 
@@ -12,13 +12,14 @@ namespace lzh {
 
 class OutputWindow {
   public:
-    static constexpr size_t kHistory = 1 << 16;
+    static constexpr size_t kHistory = 1 << 19;
     static constexpr size_t kChunk = 1 << 18;
     static constexpr size_t kSlack = 512;  // room for a match's overshoot past the chunk
 
     static constexpr size_t kBufferSize = kHistory + kChunk + kSlack;
-    // buffer holds kBufferSize bytes and may be reused from member to member.
-    OutputWindow(uint8_t* buffer, ByteSink& sink, uint64_t size);
+    // buffer holds kBufferSize bytes and may be reused from member to member. window: how far
+    // back the method's matches reach (at most kHistory), what each chunk keeps as history.
+    OutputWindow(uint8_t* buffer, ByteSink& sink, uint64_t size, size_t window);
     OutputWindow(const OutputWindow&) = delete;
     OutputWindow& operator=(const OutputWindow&) = delete;
 
@@ -63,6 +64,7 @@ class OutputWindow {
     uint8_t* m_limit;
     bool m_limitIsEnd = false;
     uint64_t m_left;  // bytes of the member after m_out
+    size_t m_window;
     uint16_t m_crc = 0;
 };
 

@@ -126,7 +126,7 @@ TEST(EncodedArchives, StaticHuffmanMembersAtEveryLevel) {
         ASSERT_EQ(DecodeAll(a, original), Status::End) << fixture;
         size_t headerSize = static_cast<uint8_t>(a[0]) + 2u;
         for (int level = 1; level <= 3; ++level) {
-            lzh_testing::MemberSpec member;
+            lzh_testing::TestMember member;
             member.method = a.substr(2, 5);
             member.level = level;
             member.name = "DATA.BIN";
@@ -148,7 +148,7 @@ TEST(EncodedArchives, Lz5ReadsItsInitialWindow) {
                          std::string("\x4D\x33", 2);  // 13 bytes from 0, 6 bytes from 0x34D
     packed += std::string(6 * 2, '\0');               // six more commands, unused
     std::string expected = std::string(13, '\0') + std::string(6, 'A');
-    lzh_testing::MemberSpec member;
+    lzh_testing::TestMember member;
     member.method = "-lz5-";
     member.name = "A";
     member.packed = packed;
@@ -159,8 +159,56 @@ TEST(EncodedArchives, Lz5ReadsItsInitialWindow) {
     EXPECT_TRUE(members[0].data == expected);
 }
 
+// A match as far back as each static-Huffman window reaches is copied, whatever lies between
+// (lhx's 512 KiB history spans more than one output chunk); a distance code one past the
+// window is damage.
+TEST(EncodedArchives, MatchesReachTheirMethodsWindowAndNoFarther) {
+    using lzh_testing::LzToken;
+    const uint32_t kLh7 = 1u << 16, kLhx = 1u << 19;
+    struct Case {
+        const char* method;
+        int bits;
+        size_t before;  // literals before the match
+        uint32_t distance;
+        Status result;
+    } cases[] = {
+        {"-lh5-", 13, 9000, 1u << 13, Status::End},
+        {"-lh5-", 13, 9000, (1u << 13) + 1, Status::CorruptData},
+        {"-lh7-", 16, kLh7 + 10, kLh7, Status::End},
+        {"-lh7-", 16, kLh7 + 10, kLh7 + 1, Status::CorruptData},
+        {"-lhx-", 19, kLhx + 10, kLh7 + 1, Status::End},
+        {"-lhx-", 19, kLhx + 10, 300000, Status::End},
+        {"-lhx-", 19, kLhx + 10, kLhx, Status::End},
+        {"-lhx-", 19, 10, kLhx, Status::End},  // reaches before the start: spaces
+        {"-lhx-", 19, kLhx + 10, kLhx + 1, Status::CorruptData},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " distance " + std::to_string(c.distance));
+        std::vector<LzToken> tokens;
+        uint32_t x = 7;
+        for (size_t i = 0; i < c.before; ++i) {
+            x = x * 1103515245u + 12345u;
+            tokens.push_back(LzToken::Literal(static_cast<uint8_t>(x >> 23)));
+        }
+        tokens.push_back(LzToken::Match(c.distance, 256));
+        tokens.push_back(LzToken::Match(1, 3));
+        tokens.push_back(LzToken::Literal('.'));
+        lzh_testing::TestMember member;
+        member.method = c.method;
+        member.level = 2;
+        member.name = "FAR.BIN";
+        member.packed = lzh_testing::EncodeStaticHuffman(tokens, c.bits);
+        member.original = lzh_testing::ExpandTokens(tokens, c.bits);
+        std::vector<DecodedMember> members;
+        EXPECT_EQ(DecodeAll(MakeArchive({lzh_testing::MakeMember(member)}), members), c.result);
+        if (c.result != Status::End) continue;
+        ASSERT_EQ(members.size(), 1u);
+        EXPECT_TRUE(members[0].data == member.original);
+    }
+}
+
 TEST(EncodedArchives, DirectoryAndUnicodeNameExtensions) {
-    lzh_testing::MemberSpec member;
+    lzh_testing::TestMember member;
     member.level = 3;
     member.name = "FILE.TXT";
     member.directory = "SUB\\表";
@@ -172,7 +220,7 @@ TEST(EncodedArchives, DirectoryAndUnicodeNameExtensions) {
     EXPECT_EQ(members[0].header.unicodePath, u"ファイル.txt");
     EXPECT_TRUE(members[0].header.hasUnixTime);
 
-    lzh_testing::MemberSpec folder;
+    lzh_testing::TestMember folder;
     folder.method = "-lhd-";
     folder.level = 1;
     folder.name = "";

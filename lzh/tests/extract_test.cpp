@@ -111,11 +111,11 @@ TEST(Extract, ArchiveMayReplaceItself) {
 }
 
 TEST(Extract, FoldersAreSkippedAndStoredPathsDropped) {
-    lzh_testing::MemberSpec folder;
+    lzh_testing::TestMember folder;
     folder.method = "-lhd-";
     folder.level = 2;
     folder.directory = "SUB";
-    lzh_testing::MemberSpec file;
+    lzh_testing::TestMember file;
     file.level = 2;
     file.name = "FILE.TXT";
     file.directory = "SUB\\..\\表";
@@ -172,7 +172,7 @@ std::string WithName(const std::string& name) {
 
 TEST(Extract, FailuresLeaveTheFolderAsItWas) {
     std::string unknown = MakeEncodedMember("-lh0-", 0, "text.txt", "new");
-    unknown[5] = 'x';
+    unknown[5] = '9';
     uint8_t sum = 0;
     for (size_t i = 2; i < static_cast<uint8_t>(unknown[0]) + 2u; ++i)
         sum += static_cast<uint8_t>(unknown[i]);
@@ -181,7 +181,7 @@ TEST(Extract, FailuresLeaveTheFolderAsItWas) {
         {"CRC error in the second member", DamagedSecondMember(), "CRC エラー"},
         {"bad header", Fixture("lh5_level0.lzh").replace(1, 1, "\x01"), "ヘッダが壊れています"},
         {"truncated", Fixture("lh7_level2.lzh").substr(0, 2000), "途中で切れています"},
-        {"unknown method", MakeArchive({unknown}), "対応していない圧縮方式 -lhx-"},
+        {"unknown method", MakeArchive({unknown}), "対応していない圧縮方式 -lh9-"},
         {"not an archive", "just some text", "LZH 書庫ではありません"},
         {"missing archive", "", "見つかりません"},
         {"empty name", WithName(""), "名前が空です"},
@@ -270,6 +270,33 @@ TEST(CommandOutput, ListAndTestReportEveryMember) {
               0);
     EXPECT_NE(std::string(output).find("CRC"), std::string::npos) << output;
     EXPECT_EQ(Snapshot(temp.path()).size(), 2u);  // testing writes nothing
+}
+
+TEST(CommandOutput, LhxArchiveIsListedTestedAndExtracted) {
+    using lzh_testing::LzToken;
+    std::vector<LzToken> tokens;
+    for (char c : std::string("lhx member, ")) tokens.push_back(LzToken::Literal(c));
+    tokens.push_back(LzToken::Match(12, 200));
+    lzh_testing::TestMember member;
+    member.method = "-lhx-";
+    member.level = 2;
+    member.name = "wide.txt";
+    member.packed = lzh_testing::EncodeStaticHuffman(tokens, 19);
+    member.original = lzh_testing::ExpandTokens(tokens, 19);
+    lzh_testing::TempFolder temp;
+    ASSERT_TRUE(lzh_testing::WriteFile(temp.path() + "WIDE.lzh",
+                                       MakeArchive({lzh_testing::MakeMember(member)})));
+    char output[1024];
+    std::string archive = "\"" + temp.path() + "WIDE\"";
+    ASSERT_EQ(LzhCommand(nullptr, ("l " + archive).c_str(), output, sizeof output), 0) << output;
+    EXPECT_NE(std::string(output).find("-lhx-"), std::string::npos) << output;
+    EXPECT_EQ(LzhCommand(nullptr, ("t " + archive).c_str(), output, sizeof output), 0) << output;
+    std::string destination = temp.path() + "out";
+    ASSERT_TRUE(lzh_testing::MakeFolder(destination));
+    destination += lzh_testing::kSeparator;
+    Result r = Extract(temp.path() + "WIDE", destination);
+    EXPECT_EQ(r.code, 0) << r.message;
+    EXPECT_TRUE(lzh_testing::ReadAll(destination + "wide.txt", nullptr) == member.original);
 }
 
 }  // namespace

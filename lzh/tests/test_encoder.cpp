@@ -186,7 +186,7 @@ std::string EncodeLz5(const std::string& d) {
     return out;
 }
 
-std::string MakeMember(const MemberSpec& s) {
+std::string MakeMember(const TestMember& s) {
     const uint16_t crc = Crc16(s.original);
     std::string h;
     if (s.level == 0 || s.level == 1) {
@@ -258,6 +258,64 @@ std::string MakeMember(const MemberSpec& s) {
     return h + s.packed;
 }
 
+// Static-Huffman streams with fixed-length codes: every symbol of the code-length table 5
+// bits, every main symbol (literals, then match lengths from 3) 9 bits, every distance code
+// 5 bits; with canonical codes a symbol's code is then its number.
+std::string EncodeStaticHuffman(const std::vector<LzToken>& tokens, int dictionaryBits) {
+    const int kMainSymbols = 510, kLengthSymbols = 19, kCodeBits = 5, kMainBits = 9;
+    const int distanceCountBits = dictionaryBits <= 13 ? 4 : 5;
+    int distanceSymbols = dictionaryBits <= 13 ? 14 : dictionaryBits + 1;
+    auto distanceCode = [](uint32_t distance) {
+        uint32_t d = distance - 1;
+        int p = 0;
+        while ((d >> p) != 0) ++p;
+        return p;  // 0 for distance 1, else the bit width of distance - 1
+    };
+    for (const LzToken& t : tokens)
+        if (t.distance) distanceSymbols = std::max(distanceSymbols, distanceCode(t.distance) + 1);
+
+    BitWriter out;
+    const size_t kBlock = 0xFFFF;
+    for (size_t start = 0; start < tokens.size(); start += kBlock) {
+        const size_t end = std::min(tokens.size(), start + kBlock);
+        out.Put(static_cast<uint32_t>(end - start), 16);
+        out.Put(kLengthSymbols, 5);
+        for (int i = 0; i < kLengthSymbols; ++i) {
+            out.Put(kCodeBits, 3);
+            if (i == 2) out.Put(0, 2);  // no run of zero lengths after the third
+        }
+        out.Put(kMainSymbols, 9);
+        for (int i = 0; i < kMainSymbols; ++i) out.Put(kMainBits + 2, kCodeBits);
+        out.Put(static_cast<uint32_t>(distanceSymbols), distanceCountBits);
+        for (int i = 0; i < distanceSymbols; ++i) out.Put(kCodeBits, 3);
+        for (size_t k = start; k < end; ++k) {
+            const LzToken& t = tokens[k];
+            if (!t.distance) {
+                out.Put(t.literal, kMainBits);
+                continue;
+            }
+            out.Put(256u + t.length - 3u, kMainBits);
+            const int p = distanceCode(t.distance);
+            out.Put(static_cast<uint32_t>(p), kCodeBits);
+            if (p > 1) out.Put((t.distance - 1) - (1u << (p - 1)), p - 1);
+        }
+    }
+    return out.Finish();
+}
+
+std::string ExpandTokens(const std::vector<LzToken>& tokens, int dictionaryBits) {
+    const size_t history = size_t{1} << dictionaryBits;
+    std::string out(history, ' ');
+    for (const LzToken& t : tokens) {
+        if (!t.distance) {
+            out += static_cast<char>(t.literal);
+            continue;
+        }
+        for (uint16_t i = 0; i < t.length; ++i) out += out[out.size() - t.distance];
+    }
+    return out.substr(history);
+}
+
 std::string MakeArchive(const std::vector<std::string>& members) {
     std::string a;
     for (const std::string& m : members) a += m;
@@ -266,7 +324,7 @@ std::string MakeArchive(const std::vector<std::string>& members) {
 
 std::string MakeEncodedMember(const std::string& method, int level, const std::string& name,
                               const std::string& data) {
-    MemberSpec s;
+    TestMember s;
     s.method = method;
     s.level = level;
     s.name = name;

@@ -14,7 +14,23 @@ std::string EncodeLz5(const std::string& data);
 
 uint16_t Crc16(const std::string& data);
 
-struct MemberSpec {
+// One command of a static-Huffman stream (lh4 to lh7, lhx): a literal byte, or a match of
+// length 3 to 256 copied from distance bytes back.
+struct LzToken {
+    uint8_t literal = 0;
+    uint32_t distance = 0;  // 0 for a literal
+    uint16_t length = 0;
+    static LzToken Literal(uint8_t byte) { return {byte, 0, 0}; }
+    static LzToken Match(uint32_t distance, uint16_t length) { return {0, distance, length}; }
+};
+// The commands as a static-Huffman stream of the method with that window (dictionaryBits 19
+// for lhx), every code of fixed length. A distance past the window is written as it is, with
+// a distance table declaring as many codes as it needs.
+std::string EncodeStaticHuffman(const std::vector<LzToken>& tokens, int dictionaryBits);
+// What a decoder makes of the commands: the history before the first byte holds spaces.
+std::string ExpandTokens(const std::vector<LzToken>& tokens, int dictionaryBits);
+
+struct TestMember {
     std::string method = "-lh0-";
     int level = 0;
     std::string name;            // code page 932; levels 0 and 1 may hold '\' separated folders
@@ -26,7 +42,7 @@ struct MemberSpec {
 };
 
 // One member: header and compressed data.
-std::string MakeMember(const MemberSpec& member);
+std::string MakeMember(const TestMember& member);
 // Members followed by the end-of-archive byte.
 std::string MakeArchive(const std::vector<std::string>& members);
 // A member with the data stored or encoded with the method ("-lh0-", "-lh1-", "-lzs-",

@@ -306,8 +306,8 @@ TEST(Settings, MissingSetFoldersAreNotFailures) {
     EXPECT_EQ(ConvertSizeFolder((dir / "none\\").c_str()), 1);
 }
 
-// A master folder longer than the old 63-byte value is used whole, never cut into the path of
-// some other folder.
+// A master folder of any length is used whole, never cut into the path of some other folder
+// (here the folder its first 63 bytes name).
 TEST(Settings, LongMasterFolderIsUsedWhole) {
     TempDir dir;
     const std::string master = dir / (std::string(100, 'm') + "\\");

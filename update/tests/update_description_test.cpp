@@ -66,7 +66,7 @@ TEST(InstallEntry, LinesAndTheirFields) {
         // The fourth field ends at the next comma.
         {"2,1,a,b,c", EntryLine::Entry, 2, 1, "A", "b"},
         {" 2,x1,f,s", EntryLine::Entry, 2, 0, "F", "s"},
-        // A field longer than the old 31-byte buffers is kept whole, never cut.
+        // A field of any length is kept whole, never cut.
         {"1,1," + longName + "," + longName, EntryLine::Entry, 1, 1, std::string(40, 'N'), longName},
         // Disk and kind as atoi reads them, up to the largest number they may have.
         {"999,998,f", EntryLine::Entry, 999, 998, "F", ""},

@@ -162,6 +162,74 @@ TEST_F(FolderBrowseTest, EveryEndingMakesTheStartDriveCurrentAgain) {
     }
 }
 
+// A folder of a network share, as Wine serves "\\server\share" from its prefix's
+// dosdevices/unc/server/share; removed at the end.
+class NetworkShare {
+  public:
+    NetworkShare() {
+        const std::string drive = testing_support::UnixPath("C:\\");  // .../dosdevices/c:/
+        const size_t cut = drive.rfind("/c:");
+        if (cut == std::string::npos) return;
+        m_unixFolder = drive.substr(0, cut) + "/unc/localhost/mendor-" +
+                       std::to_string(::GetCurrentProcessId());
+        m_folder = DosPath(m_unixFolder);
+        if (!m_folder.empty() && MakeDirs(m_folder + "\\SUB"))
+            m_share = "\\\\localhost\\mendor-" + std::to_string(::GetCurrentProcessId());
+    }
+    ~NetworkShare() {
+        if (!m_folder.empty()) testing_support::RemoveTree(m_folder);
+    }
+    // "\\localhost\mendor-<process id>", empty when it could not be made.
+    const std::string& share() const { return m_share; }
+
+  private:
+    static std::string DosPath(const std::string& unixPath) {
+        using GetDosName = WCHAR*(CDECL*)(const char*);
+        auto get = reinterpret_cast<GetDosName>(
+            GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name"));
+        if (!get) return std::string();
+        WCHAR* dos = get(unixPath.c_str());
+        if (!dos) return std::string();
+        char path[MAX_PATH] = {};
+        ::WideCharToMultiByte(CP_ACP, 0, dos, -1, path, MAX_PATH, nullptr, nullptr);
+        HeapFree(GetProcessHeap(), 0, dos);
+        return path;
+    }
+
+    std::string m_unixFolder, m_folder, m_share;
+};
+
+// Started from a folder of a network share there is no start drive: every ending returns to
+// the share's root (where the dialog went when it opened) and the drive browsed keeps its folder.
+TEST_F(FolderBrowseTest, StartedFromANetworkFolderEveryEndingReturnsToItsShare) {
+    NetworkShare network;
+    ASSERT_FALSE(network.share().empty());
+    for (int ending : {IDOK, IDC_BACK, IDCANCEL}) {
+        SCOPED_TRACE(ending);
+        ASSERT_TRUE(::SetCurrentDirectoryA((network.share() + "\\SUB").c_str()));
+        ASSERT_EQ(_getdrive(), 0);
+        CFolderDlg dialog(m_p.path().c_str());
+        dialog.m_strUninstallKey[0] = "NULL";
+        INT_PTR result = RunModal(dialog, [&](HWND dlg) {
+            Pick(dlg, IDC_DRIVE_LIST, "[-q-]");
+            Pick(dlg, IDC_FOLDER_LIST, "[OTHER]");
+            EXPECT_EQ(_getdrive(), 'Q' - 'A' + 1);
+            if (ending == IDCANCEL)
+                ::PostMessageA(::GetDlgItem(dlg, IDC_FOLDER_EDIT), WM_KEYDOWN, VK_ESCAPE, 0);
+            else
+                Click(dlg, ending);
+        });
+        EXPECT_EQ(result, ending);
+        char current[MAX_PATH] = {};
+        ::GetCurrentDirectoryA(MAX_PATH, current);
+        std::string root = current;
+        if (!root.empty() && root.back() == '\\') root.pop_back();  // the platform may keep either
+        EXPECT_EQ(lstrcmpiA(root.c_str(), network.share().c_str()), 0) << current;
+        EXPECT_EQ(OwnDirectory('Q'), "Q:\\OTHER");
+    }
+    ::SetCurrentDirectoryA(m_p.path().c_str());  // the share can go only when not current
+}
+
 // A step into a folder that has gone is not reported: the edit and the list show the drive's
 // unchanged current directory.
 TEST_F(FolderBrowseTest, AFolderThatHasGoneLeavesTheDirectoryAsItWas) {

@@ -153,7 +153,7 @@ TEST(NoticeDialog, CaptionFollowsTheMasterAdjustFlagAndCancelGivesUp) {
     }
 }
 
-TEST(NoticeDialog, LongTextScrollsAndMissingPictureLeavesTheFrame) {
+TEST(NoticeDialog, LongTextOpensAtItsFirstLineAndScrollsAndMissingPictureLeavesTheFrame) {
     ProgramDirectory program;
     CNoticeDlg dialog(program.path());
     for (int i = 1; i <= 40; ++i) dialog.m_strMessage += FormatString("%d行目の注意事項\r\n", i);
@@ -161,8 +161,14 @@ TEST(NoticeDialog, LongTextScrollsAndMissingPictureLeavesTheFrame) {
     INT_PTR result = RunModal(dialog, [&](HWND dlg) {
         HWND message = ::GetDlgItem(dlg, IDC_MESSAGE);
         EXPECT_EQ(WindowText(message), dialog.m_strMessage.str());
-        ::SendMessageA(message, WM_VSCROLL, SB_TOP, 0);
+        // Shown from its first line, nothing selected, auto-scroll off as the template says.
         EXPECT_EQ(::SendMessageA(message, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+        DWORD start = 0, end = 0;
+        ::SendMessageA(message, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                       reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, 0u);
+        EXPECT_EQ(end, 0u);
+        EXPECT_FALSE(::GetWindowLongA(message, GWL_STYLE) & ES_AUTOVSCROLL);
         ::SendMessageA(message, WM_VSCROLL, SB_BOTTOM, 0);
         EXPECT_GT(::SendMessageA(message, EM_GETFIRSTVISIBLELINE, 0, 0), 20);
         ExpectPicture(dlg, false);
