@@ -45,6 +45,17 @@ TEST(EngineMessages, EveryTextAndCaptionAsTheUserReadsIt) {
          u8"info.txtを最後まで読み込めませんでした。ｱｯﾌﾟﾃﾞｲﾄを中止しました。"},
         {kMsgBadEntryLine,
          u8"info.txtの%d行目のﾃﾞｨｽｸ番号または種別が正しくありません。ｱｯﾌﾟﾃﾞｲﾄを中止しました。"},
+        {kMsgRestoreFailed,
+         u8"%sを更新前の状態に戻せませんでした。ｻﾎﾟｰﾄ窓口にご連絡ください。"},
+        {kMsgRestoreFailedSaved,
+         u8"%sを更新前の状態に戻せませんでした。更新前のﾌｧｲﾙは %s に保存されています。"
+         u8"ｻﾎﾟｰﾄ窓口にご連絡ください。"},
+        {kMsgRecovered,
+         u8"前回のｱｯﾌﾟﾃﾞｲﾄが途中で終了していたため、製品を更新前の状態に戻しました。"},
+        {kMsgFileInUse,
+         u8"%sは他のﾌﾟﾛｸﾞﾗﾑが使用中のため更新できません。ﾌﾟﾛｸﾞﾗﾑを終了してから[再試行]を押してください。"},
+        {kMsgNoSpace,
+         u8"ﾃﾞｨｽｸの空き容量が足りません(必要 %I64u KB、空き %I64u KB)。ｱｯﾌﾟﾃﾞｲﾄを中止しました。"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(std::string(c.constant), ShiftJisFromUtf8(c.utf8)) << c.utf8;

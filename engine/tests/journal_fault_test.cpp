@@ -16,18 +16,25 @@ namespace {
 
 struct SimulatedCrash {};
 
-// Counts the operations; the one numbered failAt fails, or throws when crash is set.
+// Counts the operations; the one numbered failAt fails, or throws when crash is set. With
+// failRestore, the first move after that failure (a saved copy going back) fails too.
 class FaultyFiles : public FileOperations {
   public:
     int count = 0;
     int failAt = 0;
     bool crash = false;
+    bool failRestore = false;
     std::vector<std::string> operations;
 
   protected:
     bool Allow(const char* operation, const CString&) override {
         operations.push_back(operation);
-        if (++count != failAt) return true;
+        ++count;
+        if (failRestore && failAt && count > failAt && operations.back() == "move") {
+            failRestore = false;
+            return false;
+        }
+        if (count != failAt) return true;
         if (crash) throw SimulatedCrash();
         return false;
     }
@@ -94,6 +101,7 @@ struct CleanRun {
     TreeSnapshot before, after;
     int operations = 0;
     int commitRecord = 0;  // the number of the operation that marks the run complete
+    std::vector<std::string> operationNames;
 };
 
 const CleanRun& Clean() {
@@ -106,6 +114,7 @@ const CleanRun& Clean() {
         EXPECT_TRUE(update.Succeeded());
         run.after = update.Product();
         run.operations = files.count;
+        run.operationNames = files.operations;
         for (int i = 0; i < files.count; ++i)
             if (files.operations[i] == std::string("journal")) run.commitRecord = i + 1;
         return run;
@@ -223,6 +232,51 @@ TEST(JournalFaults, RecoveryKilledAtAnyOperationFinishesWhenRunAgain) {
         EXPECT_NE(RecoverInterruptedRun(plain, update.target.c_str(), failure), Recovery::Failed);
         EXPECT_EQ(Differences(update.All(), clean.before), "");
     }
+}
+
+// The next start after a crash tells the user, puts the product back, then updates it.
+TEST(JournalFaults, NextRunAfterACrashRestoresTellsAndUpdates) {
+    const CleanRun& clean = Clean();
+    SampleUpdate update;
+    FaultyFiles files;
+    files.failAt = clean.commitRecord / 2;
+    files.crash = true;
+    EXPECT_THROW(update.Run(files), SimulatedCrash);
+    FileOperations plain;
+    EXPECT_EQ(update.Run(plain), 1);
+    ASSERT_EQ(update.prompt.Texts(), (std::vector<std::string>{kMsgRecovered, kMsgSuccess}));
+    EXPECT_EQ(Differences(update.Product(), clean.after), "");
+}
+
+// A restore that itself fails names the file and where its saved copy waits, keeps the journal,
+// and the next start finishes putting the product back.
+TEST(JournalFaults, FailedRestoreIsReportedAndFinishedByTheNextStart) {
+    const CleanRun& clean = Clean();
+    // Fail the second archive's extraction, then the first saved copy going back.
+    int failAt = 0;
+    for (int i = 0, extracts = 0; i < clean.operations && !failAt; ++i)
+        if (clean.operationNames[i] == "extract" && ++extracts == 2) failAt = i + 1;
+    ASSERT_GT(failAt, 0);
+    SampleUpdate update;
+    FaultyFiles files;
+    files.failAt = failAt;
+    files.failRestore = true;
+    RunContext context;
+    context.files = &files;
+    LzhArchiveLibrary archive(nullptr);
+    EXPECT_EQ(RunUpdate(update.record, update.updateFolder.c_str(), update.prompt, archive, context),
+              1);
+    EXPECT_EQ(context.outcome, RunOutcome::RestoreFailed);
+    ASSERT_GE(update.prompt.asked.size(), 2u);
+    const std::string& report = update.prompt.asked[update.prompt.asked.size() - 2].text;
+    EXPECT_NE(report.find("mendor-journal\\run\\"), std::string::npos) << report;
+    EXPECT_EQ(update.prompt.asked[update.prompt.asked.size() - 2].caption, kCaptionUpdateError);
+    EXPECT_TRUE(FileExists(update.target + "mendor-journal\\run\\journal.txt"));
+
+    FileOperations plain;
+    RestoreFailure failure;
+    EXPECT_EQ(RecoverInterruptedRun(plain, update.target.c_str(), failure), Recovery::Restored);
+    EXPECT_EQ(Differences(update.All(), clean.before), "");
 }
 
 }  // namespace

@@ -1,0 +1,122 @@
+// Before a disk's files are written: a file of the product held open by another program is
+// named with 再試行 / キャンセル, and a volume without room for the update stops it; a disk
+// that fills up anyway during extraction puts the product back.
+#include <gtest/gtest.h>
+
+#include "engine/engine_messages.h"
+#include "engine/tests/engine_test_support.h"
+#include "engine/update_run.h"
+#include "tests/support/small_volume.h"
+
+using namespace testing_support;
+using namespace engine_testing;
+
+namespace {
+
+struct PreflightRun : RunBench {
+    RecordingArchive archive;
+    RunContext context;
+
+    PreflightRun() {
+        WriteLines(target + "vemora1.ini", {"[SYSTEM]", "TITLE=Pro"});
+        record.m_strSettingsFile = "vemora1.ini";
+        WriteFileBytes(updateFolder + "PROG.EXE", "new program");
+        WriteFileBytes(target + "PROG.EXE", "old program");
+        record.m_entries = {Entry(1, 0, "PROG.EXE")};
+    }
+    int Run() { return RunUpdate(record, updateFolder.c_str(), prompt, archive, context); }
+};
+
+TEST(Preflight, FileInUseIsNamedAndRetriedOrCancelled) {
+    struct Case {
+        int answer;
+        RunOutcome outcome;
+        const char* program;
+    } cases[] = {{IDRETRY, RunOutcome::Updated, "new program"},
+                 {IDCANCEL, RunOutcome::FileInUse, "old program"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        PreflightRun run;
+        const std::string program = run.target + "PROG.EXE";
+        HANDLE holder = CreateFileA(program.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                                    nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        // The user closes the program before answering.
+        run.prompt.onAsk = [&](const AskedMessage&) {
+            if (c.answer == IDRETRY && holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
+            if (c.answer == IDRETRY) holder = INVALID_HANDLE_VALUE;
+        };
+        run.prompt.answers = {c.answer};
+        EXPECT_EQ(run.Run(), 1);
+        if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
+        ASSERT_GE(run.prompt.asked.size(), 2u);
+        EXPECT_EQ(run.prompt.asked[0].text, FormatString(kMsgFileInUse, program.c_str()).str());
+        EXPECT_EQ(run.prompt.asked[0].buttons, unsigned(MB_RETRYCANCEL));
+        EXPECT_EQ(run.prompt.asked.back().text,
+                  c.answer == IDRETRY ? std::string(kMsgSuccess) : std::string(kMsgCancelled));
+        EXPECT_EQ(run.context.outcome, c.outcome);
+        EXPECT_EQ(ReadFileBytes(program), c.program);
+        EXPECT_FALSE(FileExists(run.target + "mendor-journal\\run"));
+    }
+}
+
+TEST(Preflight, TooLittleSpaceStopsBeforeAnythingIsWritten) {
+    PreflightRun run;
+    SmallVolume volume(run.root.path(), "volume", 256);
+    if (!volume.ok()) GTEST_SKIP() << "mounting a small tmpfs volume needs root";
+    const std::string product = run.root / "volume\\APP\\";
+    CopyTree(run.target, product);
+    run.record.m_strDestFolder = product.c_str();
+    WriteFileBytes(run.updateFolder + "BIG.DAT", std::string(200 * 1024, 'b'));
+    run.record.m_entries = {Entry(1, 0, "PROG.EXE"), Entry(1, 0, "BIG.DAT")};
+    ASSERT_TRUE(FillLeaving(run.root / "volume\\filler", 64 * 1024));
+    EXPECT_EQ(run.Run(), 1);
+    EXPECT_EQ(run.context.outcome, RunOutcome::NoSpace);
+    ASSERT_EQ(run.prompt.asked.size(), 1u);
+    EXPECT_EQ(run.prompt.asked[0].caption, kCaptionError);
+    EXPECT_NE(run.prompt.asked[0].text.find("必要 201 KB"), std::string::npos)
+        << run.prompt.asked[0].text;
+    EXPECT_EQ(ReadFileBytes(product + "PROG.EXE"), "old program");
+    EXPECT_FALSE(FileExists(product + "BIG.DAT"));
+}
+
+// Another program fills the disk after the check: the write fails, the product is put back.
+class FillingFiles : public FileOperations {
+  public:
+    std::string filler;
+
+  protected:
+    bool Allow(const char* operation, const CString&) override {
+        if (std::string(operation) == "copy" && !filler.empty()) {
+            FillLeaving(filler, 4 * 1024);
+            filler.clear();
+        }
+        return true;
+    }
+};
+
+TEST(Preflight, DiskFilledDuringTheUpdatePutsTheProductBack) {
+    PreflightRun run;
+    SmallVolume volume(run.root.path(), "volume", 512);
+    if (!volume.ok()) GTEST_SKIP() << "mounting a small tmpfs volume needs root";
+    const std::string product = run.root / "volume\\APP\\";
+    CopyTree(run.target, product);
+    run.record.m_strDestFolder = product.c_str();
+    WriteFileBytes(run.updateFolder + "BIG.DAT", std::string(100 * 1024, 'b'));
+    run.record.m_entries = {Entry(1, 0, "PROG.EXE"), Entry(1, 0, "BIG.DAT")};
+    FillingFiles files;
+    files.filler = run.root / "volume\\filler";
+    run.context.files = &files;
+    const TreeSnapshot before = Snapshot(product);
+    EXPECT_EQ(run.Run(), 1);
+    DeleteFileA((run.root / "volume\\filler").c_str());
+    EXPECT_EQ(run.context.outcome, RunOutcome::NoSpace);
+    ASSERT_FALSE(run.prompt.asked.empty());
+    EXPECT_EQ(run.prompt.asked.back().text,
+              FormatString(kMsgUpdateFailed, (product + "BIG.DAT").c_str()).str());
+    TreeSnapshot after = Snapshot(product);
+    after.erase("Mendor.log");
+    EXPECT_EQ(after, before);
+}
+
+}  // namespace
