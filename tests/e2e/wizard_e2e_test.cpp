@@ -347,6 +347,37 @@ TEST_F(WizardEndToEnd, CancelAtTheDiskPrompt) {
               SampleFile("product\\MASTER\\1\\zai001-3.mst"));
 }
 
+// Disk 2 carries a damaged archive: what disk 1 installed is put back before the library's
+// message, and the product is as it was.
+TEST_F(WizardEndToEnd, DamagedArchiveOnDiskTwoPutsTheProductBack) {
+    RegisterUninstall("C:\\WINDOWS\\UNINST.EXE -fP:\\Vemora5\\DEL.LOG");
+    const std::string damaged = temp / "disk2damaged\\";
+    ASSERT_TRUE(CopyTree(kSamples + "disk2\\", damaged));
+    const std::string archive = ReadFileBytes(damaged + "DATA.lzh");
+    ASSERT_GT(archive.size(), 60u);
+    ASSERT_TRUE(WriteFileBytes(damaged + "DATA.lzh", archive.substr(0, archive.size() - 20)));
+    StartFromFloppy();
+    const Shown folder = ToFolderStep();
+    Press(folder, IDOK);
+    const Shown confirm = Next(Screen::Confirm);
+    Press(confirm, IDOK);
+    const Shown prompt = Next(Screen::MessageBox);
+    EXPECT_EQ(prompt.text, kMsgDisk2);
+    ASSERT_TRUE(InsertDisk(floppyFolder, damaged));
+    Press(prompt, IDOK);
+    const Shown failure = Next(Screen::MessageBox);
+    EXPECT_NE(failure.text.find("DATA.lzh"), std::string::npos) << failure.text;
+    EXPECT_EQ(failure.caption, "確認");
+    Press(failure, IDOK);
+    ExpectEnded();
+
+    ExpectProductUnchanged();
+    EXPECT_EQ(ReadFileBytes(product + "EDITION.DAT"), SampleFile("product\\EDITION.DAT"));
+    EXPECT_FALSE(FileExists(product + "README.TXT"));
+    EXPECT_FALSE(FileExists(product + "mendor-journal\\run"));
+    EXPECT_NE(ReadFileBytes(product + "Mendor.log").find("DATA.lzh"), std::string::npos);
+}
+
 // Browsing: a drive picked lists its root's folders, a folder picked is opened and shown in
 // the edit, and that is the folder the update goes to.
 TEST_F(WizardEndToEnd, BrowseToTheProductFolder) {
