@@ -31,3 +31,7 @@ constexpr const char kMsgFileInUse[] =
     "%sは他のﾌﾟﾛｸﾞﾗﾑが使用中のため更新できません。ﾌﾟﾛｸﾞﾗﾑを終了してから[再試行]を押してください。";
 constexpr const char kMsgNoSpace[] =
     "ﾃﾞｨｽｸの空き容量が足りません(必要 %I64u KB、空き %I64u KB)。ｱｯﾌﾟﾃﾞｲﾄを中止しました。";
+constexpr const char kMsgConfirmUndo[] = "更新前の状態に戻します。よろしいですか？";
+constexpr const char kMsgUndone[] = "更新前の状態に戻しました。";
+constexpr const char kMsgNothingToUndo[] =
+    "前回の更新の記録が見つかりません。更新前の状態には戻せません。";

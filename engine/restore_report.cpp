@@ -16,3 +16,20 @@ void ReportRestoreFailure(const RestoreFailure& failure, UserPrompt& prompt) {
             : FormatString(kMsgRestoreFailedSaved, failure.path.c_str(), failure.savedCopy.c_str());
     Tell(prompt, text, kCaptionUpdateError);
 }
+
+bool RecoverAndReport(FileOperations& files, const CString& targetFolder, UserPrompt& prompt,
+                      UpdateLog* log) {
+    RestoreFailure failure;
+    switch (RecoverInterruptedRun(files, targetFolder, failure, log)) {
+        case Recovery::Restored:
+            Tell(prompt, kMsgRecovered, kCaptionConfirm);
+            return true;
+        case Recovery::Failed:
+            ReportRestoreFailure(failure, prompt);
+            return false;
+        case Recovery::None:
+        case Recovery::Finished:
+            break;
+    }
+    return true;
+}

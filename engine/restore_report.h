@@ -7,5 +7,11 @@
 // Restores everything the run changed. False when a step failed; the user was told.
 bool RestoreAndReport(UpdateJournal& journal, UserPrompt& prompt);
 
+// Puts back a run of an update that was cut short before (killed, or the power failed) and
+// tells the user that it did; the restore steps go to the log, when given. False when that
+// failed; the user was told.
+bool RecoverAndReport(FileOperations& files, const CString& targetFolder, UserPrompt& prompt,
+                      UpdateLog* log = nullptr);
+
 // Tells the user that restoring failed at this step.
 void ReportRestoreFailure(const RestoreFailure& failure, UserPrompt& prompt);

@@ -36,25 +36,6 @@ void ConvertMasters(const CString& targetFolder, UserPrompt& prompt, UpdateJourn
         Tell(prompt, kMsgTypeConversionFailed, kCaptionConfirm);
 }
 
-// A run that was cut short before (killed, or the power failed) left part of an update in the
-// product: it is put back before anything else reads the product. False when that failed.
-bool RecoverEarlierRun(const CString& targetFolder, UserPrompt& prompt, FileOperations& files,
-                       UpdateLog& log) {
-    RestoreFailure failure;
-    switch (RecoverInterruptedRun(files, targetFolder, failure, &log)) {
-    case Recovery::Restored:
-        Tell(prompt, kMsgRecovered, kCaptionConfirm);
-        return true;
-    case Recovery::Failed:
-        ReportRestoreFailure(failure, prompt);
-        return false;
-    case Recovery::None:
-    case Recovery::Finished:
-        break;
-    }
-    return true;
-}
-
 int Finish(RunContext& context, RunOutcome outcome, int result) {
     context.outcome = outcome;
     context.log->Line(FormatString("結果 %s", RunOutcomeName(outcome)));
@@ -92,7 +73,7 @@ int Run(UpdateRecord& record, const CString& programDirectory, UserPrompt& userP
     CString& targetFolder = location.targetFolder;
     log.SetFile(ProductLogPath(targetFolder));
     log.Line("更新先 " + targetFolder);
-    if (!RecoverEarlierRun(targetFolder, prompt, files, log))
+    if (!RecoverAndReport(files, targetFolder, prompt, &log))
         return Finish(context, RunOutcome::RestoreFailed, kRunClose);
     if (!CheckMenuFiles(targetFolder, location.settingsFile)) {
         Tell(prompt, kMsgVersionRefused, kCaptionError);

@@ -3,6 +3,7 @@
 #include <direct.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -51,6 +52,7 @@ CFolderDlg::CFolderDlg(const CString& programDirectory)
     OnCommand(IDC_FOLDER_LIST, LBN_SELCHANGE, [this] { OpenFolder(); });
     OnCommand(IDC_FOLDER_LIST, LBN_DBLCLK, [this] { OpenFolder(); });
     OnCommand(IDC_BACK, BN_CLICKED, [this] { OnBack(); });
+    OnCommand(IDC_FOLDER_EDIT, EN_CHANGE, [this] { OfferUndo(); });
 }
 
 BOOL CFolderDlg::OnInitDialog() {
@@ -66,6 +68,7 @@ BOOL CFolderDlg::OnInitDialog() {
     SetDlgItemText(IDC_FOLDER_EDIT, m_strFolder);
     SetDlgItemText(IDC_MESSAGE, m_strMessage);
     ProposeUninstallFolder();
+    OfferUndo();
     return TRUE;
 }
 
@@ -125,8 +128,53 @@ void CFolderDlg::RestoreStartDrive() const {
         _chdir(m_strStartDirectory);
 }
 
+void CFolderDlg::OfferUndo() {
+    HWND check = GetDlgItem(IDC_RESTORE_CHECK);
+    const bool offered = m_canUndo && m_canUndo(GetDlgItemText(IDC_FOLDER_EDIT));
+    // Its own style, not IsWindowVisible: the dialog itself is not shown yet at its start.
+    const bool shown = (::GetWindowLongA(check, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (offered == shown) return;
+    if (offered) {
+        PlaceUndoCheck();
+    } else {
+        ::CheckDlgButton(m_hWnd, IDC_RESTORE_CHECK, BST_UNCHECKED);
+    }
+    ::EnableWindow(check, offered);
+    ::ShowWindow(check, offered ? SW_SHOWNA : SW_HIDE);
+}
+
+void CFolderDlg::PlaceUndoCheck() {
+    HWND check = GetDlgItem(IDC_RESTORE_CHECK);
+    RECT back, next, box;
+    ::GetWindowRect(GetDlgItem(IDC_BACK), &back);
+    ::GetWindowRect(GetDlgItem(IDOK), &next);
+    ::GetWindowRect(check, &box);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&back), 2);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&next), 2);
+
+    // The box, a gap as wide as half the box, and the text in the dialog's font.
+    const CString text = GetDlgItemText(IDC_RESTORE_CHECK);
+    HDC dc = ::GetDC(check);
+    HGDIOBJ oldFont = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(check, WM_GETFONT, 0, 0)));
+    SIZE extent = {};
+    ::GetTextExtentPoint32A(dc, text, text.GetLength(), &extent);
+    ::SelectObject(dc, oldFont);
+    ::ReleaseDC(check, dc);
+    const int mark = ::GetSystemMetrics(SM_CXMENUCHECK);
+    RECT gap = {0, 0, 4, 0};  // dialog units kept clear of each button
+    ::MapDialogRect(m_hWnd, &gap);
+    const int room = next.left - back.right - 2 * gap.right;
+    const int width = std::min(room, mark + mark / 2 + static_cast<int>(extent.cx));
+    const int height = box.bottom - box.top;
+    const int x = back.right + (next.left - back.right - width) / 2;
+    const int y = (back.top + back.bottom - height) / 2;
+    ::SetWindowPos(check, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void CFolderDlg::OnOK() {
     m_strFolder = GetDlgItemText(IDC_FOLDER_EDIT);
+    m_bUndo = ::IsWindowEnabled(GetDlgItem(IDC_RESTORE_CHECK)) &&
+              ::IsDlgButtonChecked(m_hWnd, IDC_RESTORE_CHECK) == BST_CHECKED;
     RestoreStartDrive();
     CDialog::OnOK();
 }

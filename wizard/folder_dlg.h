@@ -7,6 +7,11 @@
 // C runtime keeps them; every ending makes the drive that was current at the start current
 // again (started from a network folder, which has no drive, that folder's share root), and
 // each browsed drive keeps the last folder reached on it.
+//
+// The check box "更新前に戻す" shows only while the folder in the edit holds a product whose
+// last update can be undone; it then sits between "戻る" and "次へ".
+#include <functional>
+
 #include "framework/cstring.h"
 #include "framework/dialog.h"
 #include "wizard/uninstall_proposal.h"
@@ -24,6 +29,11 @@ public:
     // The update's folder text, shown above the lists.
     CString m_strMessage;
     CString m_strPicture;
+    // Whether the product in a folder (the edit's text) can be put back as it was before its
+    // last update; unset: never.
+    std::function<bool(const CString& folder)> m_canUndo;
+    // Out, after IDOK: the check box "更新前に戻す" was shown and ticked.
+    bool m_bUndo = false;
 
     // DoModal gives IDOK ("次へ"), IDC_BACK ("戻る") or IDCANCEL (the Escape key).
 
@@ -42,6 +52,11 @@ private:
     void FillFolderList(const CString& driveEntry, const char* pattern);
     void ProposeUninstallFolder();
     void RestoreStartDrive() const;
+    // Shows the check box, enabled, when the edit's folder can be undone; else hides it,
+    // disabled and unticked.
+    void OfferUndo();
+    // Moves the check box between "戻る" and "次へ", as wide as its text needs.
+    void PlaceUndoCheck();
 
     CListBox m_listFolder;
     CListBox m_listDrive;

@@ -1,6 +1,7 @@
 #include "wizard/mendor_view.h"
 
 #include "app/program_directory.h"
+#include "engine/undo_update.h"
 #include "engine/update_run.h"
 #include "picture/bitmap_draw.h"
 #include "res/resource.h"
@@ -52,9 +53,13 @@ void CMendorView::OnStepFolder() {
     dlg.m_strMessage = m_record.m_strFolderText;
     dlg.m_strFolder = m_record.m_strDestFolder;
     dlg.m_strPicture = m_record.m_strFolderPicture;
+    dlg.m_canUndo = [this](const CString& folder) {
+        return CanUndoLastUpdate(folder, m_record.m_strSettingsFile);
+    };
     switch (dlg.DoModal()) {
         case IDOK:
             m_record.m_strDestFolder = dlg.m_strFolder;
+            m_bUndo = dlg.m_bUndo;
             PostStep(ID_STEP_CONFIRM);
             break;
         case IDC_BACK:
@@ -76,7 +81,7 @@ void CMendorView::OnStepConfirm() {
     dlg.m_strPicture = m_record.m_strConfirmPicture;
     switch (dlg.DoModal()) {
         case IDOK:
-            if (RunUpdate() == kRunClose) {
+            if ((m_bUndo ? UndoLastUpdate() : RunUpdate()) == kRunClose) {
                 CloseProgram();
             } else {
                 PostStep(ID_STEP_FOLDER);
@@ -92,6 +97,10 @@ void CMendorView::OnStepConfirm() {
 }
 
 int CMendorView::RunUpdate() { return ::RunUpdate(m_record, ProgramDirectory(), *this, m_hWnd); }
+
+int CMendorView::UndoLastUpdate() {
+    return ::UndoUpdate(m_record.m_strDestFolder, m_record.m_strSettingsFile, *this);
+}
 
 int CMendorView::Ask(const char* text, const char* caption, unsigned buttons) {
     return MessageBox(text, caption, buttons);

@@ -16,6 +16,9 @@ public:
     // Runs the update on the confirmed folder: 1 when the program is to close, 0 to go back to
     // the folder step.
     int RunUpdate();
+    // Instead of the update, puts the product back as it was before its last update; the same
+    // results.
+    int UndoLastUpdate();
     int Ask(const char* text, const char* caption, unsigned buttons) override;
 
     UpdateRecord m_record;
@@ -34,4 +37,6 @@ private:
     void CloseProgram() { ::PostMessageA(GetParent(), WM_CLOSE, 0, 0); }
 
     bool m_bRunWizard = true;
+    // The folder step ticked "更新前に戻す": the confirm step undoes instead of updating.
+    bool m_bUndo = false;
 };

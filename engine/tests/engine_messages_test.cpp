@@ -56,6 +56,9 @@ TEST(EngineMessages, EveryTextAndCaptionAsTheUserReadsIt) {
          u8"%sは他のﾌﾟﾛｸﾞﾗﾑが使用中のため更新できません。ﾌﾟﾛｸﾞﾗﾑを終了してから[再試行]を押してください。"},
         {kMsgNoSpace,
          u8"ﾃﾞｨｽｸの空き容量が足りません(必要 %I64u KB、空き %I64u KB)。ｱｯﾌﾟﾃﾞｲﾄを中止しました。"},
+        {kMsgConfirmUndo, u8"更新前の状態に戻します。よろしいですか？"},
+        {kMsgUndone, u8"更新前の状態に戻しました。"},
+        {kMsgNothingToUndo, u8"前回の更新の記録が見つかりません。更新前の状態には戻せません。"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(std::string(c.constant), ShiftJisFromUtf8(c.utf8)) << c.utf8;

@@ -78,30 +78,6 @@ RunBench::RunBench() {
     for (CString& keyword : record.m_strSystemKeyword) keyword = "never";
 }
 
-namespace {
-
-void AddToSnapshot(const std::string& folder, const std::string& relative, TreeSnapshot& tree) {
-    for (const std::string& name : testing_support::ListFolder(folder + relative)) {
-        const std::string path = relative + name;
-        const DWORD attributes = GetFileAttributesA((folder + path).c_str());
-        const std::string kind = std::to_string(attributes) + ":";
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            tree[path + "\\"] = kind;
-            AddToSnapshot(folder, path + "\\", tree);
-        } else {
-            tree[path] = kind + testing_support::ReadFileBytes(folder + path);
-        }
-    }
-}
-
-}  // namespace
-
-TreeSnapshot Snapshot(const std::string& folder) {
-    TreeSnapshot tree;
-    AddToSnapshot(folder.back() == '\\' ? folder : folder + "\\", "", tree);
-    return tree;
-}
-
 InstallEntry Entry(int disk, int kind, const char* file, const char* subfolder) {
     InstallEntry entry;
     entry.nDisk = disk;

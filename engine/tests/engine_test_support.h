@@ -86,10 +86,8 @@ struct RunBench {
     ScriptedPrompt prompt;
 };
 
-// Every file and folder below a folder, by relative path: a file as its attributes and bytes,
-// a folder as its attributes. Two snapshots are equal when the trees are byte for byte the same.
-using TreeSnapshot = std::map<std::string, std::string>;
-TreeSnapshot Snapshot(const std::string& folder);
+using testing_support::Snapshot;
+using testing_support::TreeSnapshot;
 
 InstallEntry Entry(int disk, int kind, const char* file, const char* subfolder = "");
 

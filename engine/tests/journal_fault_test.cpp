@@ -4,98 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_messages.h"
-#include "engine/tests/engine_test_support.h"
+#include "engine/tests/sample_update.h"
 #include "engine/update_journal.h"
 #include "engine/update_run.h"
-#include "update/load_update_record.h"
 
 using namespace testing_support;
 using namespace engine_testing;
 
 namespace {
-
-struct SimulatedCrash {};
-
-// Counts the operations; the one numbered failAt fails, or throws when crash is set. With
-// failRestore, the first move after that failure (a saved copy going back) fails too.
-class FaultyFiles : public FileOperations {
-  public:
-    int count = 0;
-    int failAt = 0;
-    bool crash = false;
-    bool failRestore = false;
-    std::vector<std::string> operations;
-
-  protected:
-    bool Allow(const char* operation, const CString&) override {
-        operations.push_back(operation);
-        ++count;
-        if (failRestore && failAt && count > failAt && operations.back() == "move") {
-            failRestore = false;
-            return false;
-        }
-        if (count != failAt) return true;
-        if (crash) throw SimulatedCrash();
-        return false;
-    }
-};
-
-// The sample product in APP\ and both sample disks' files in UPD\ (one folder, no prompts).
-struct SampleUpdate {
-    TempDir root;
-    std::string target = root / "APP\\";
-    std::string updateFolder = root / "UPD\\";
-    UpdateRecord record;
-    ScriptedPrompt prompt;
-
-    SampleUpdate() {
-        CopyTree(std::string(MENDOR_SAMPLES) + "product\\", target);
-        CopyTree(std::string(MENDOR_SAMPLES) + "disk2\\", updateFolder);
-        CopyTree(std::string(MENDOR_SAMPLES) + "disk1\\", updateFolder);
-        const std::string ini = target + "vemora1.ini";
-        WritePrivateProfileStringA("DIR", "MASTER", (target + "MASTER\\").c_str(), ini.c_str());
-        WritePrivateProfileStringA("DIR", "WAV", (target + "WAV\\").c_str(), ini.c_str());
-        LoadUpdateRecord(record, (updateFolder + "info.txt").c_str());
-        record.m_strDestFolder = target.c_str();
-    }
-    int Run(FileOperations& files) {
-        LzhArchiveLibrary archive(nullptr);
-        return RunUpdate(record, updateFolder.c_str(), prompt, archive, files);
-    }
-    // The whole product folder but Mendor's log, its own path (which the settings name)
-    // written as "<APP>".
-    TreeSnapshot All() const {
-        TreeSnapshot tree = Snapshot(target);
-        tree.erase("Mendor.log");
-        for (auto& entry : tree) {
-            for (size_t at; (at = entry.second.find(target)) != std::string::npos;)
-                entry.second.replace(at, target.size(), "<APP>");
-        }
-        return tree;
-    }
-    // The product without the journal folder.
-    TreeSnapshot Product() const {
-        TreeSnapshot tree = All();
-        for (auto it = tree.begin(); it != tree.end();)
-            it = it->first.rfind("mendor-journal", 0) == 0 ? tree.erase(it) : std::next(it);
-        return tree;
-    }
-    bool Succeeded() const {
-        return !prompt.asked.empty() && prompt.asked.back().text == kMsgSuccess;
-    }
-};
-
-// The paths whose entries differ, or "" when the trees are the same.
-std::string Differences(const TreeSnapshot& actual, const TreeSnapshot& expected) {
-    std::string paths;
-    for (const auto& entry : actual) {
-        auto other = expected.find(entry.first);
-        if (other == expected.end() || other->second != entry.second) paths += entry.first + " ";
-    }
-    for (const auto& entry : expected)
-        if (!actual.count(entry.first)) paths += "missing " + entry.first + " ";
-    return paths;
-}
 
 struct CleanRun {
     TreeSnapshot before, after;

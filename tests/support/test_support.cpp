@@ -143,6 +143,41 @@ std::vector<std::string> ListFolder(const std::string& folder) {
     return names;
 }
 
+namespace {
+
+void AddToSnapshot(const std::string& folder, const std::string& relative, TreeSnapshot& tree) {
+    for (const std::string& name : ListFolder(folder + relative)) {
+        const std::string path = relative + name;
+        const DWORD attributes = GetFileAttributesA((folder + path).c_str());
+        const std::string kind = std::to_string(attributes) + ":";
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            tree[path + "\\"] = kind;
+            AddToSnapshot(folder, path + "\\", tree);
+        } else {
+            tree[path] = kind + ReadFileBytes(folder + path);
+        }
+    }
+}
+
+}  // namespace
+
+TreeSnapshot Snapshot(const std::string& folder) {
+    TreeSnapshot tree;
+    AddToSnapshot(folder.back() == '\\' ? folder : folder + "\\", "", tree);
+    return tree;
+}
+
+std::string Differences(const TreeSnapshot& actual, const TreeSnapshot& expected) {
+    std::string paths;
+    for (const auto& entry : actual) {
+        auto other = expected.find(entry.first);
+        if (other == expected.end() || other->second != entry.second) paths += entry.first + " ";
+    }
+    for (const auto& entry : expected)
+        if (!actual.count(entry.first)) paths += "missing " + entry.first + " ";
+    return paths;
+}
+
 std::string UnixPath(const std::string& windowsPath) {
     using GetUnixName = char*(CDECL*)(LPCWSTR);
     auto get = reinterpret_cast<GetUnixName>(

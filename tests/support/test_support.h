@@ -3,6 +3,7 @@
 // letters mapped to a folder with a drive type (a floppy for the update disk).
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,14 @@ void RemoveTree(const std::string& path);
 std::vector<std::string> ListFolder(const std::string& folder);
 // Copies a folder's files and subfolders into another, making every missing level of it.
 bool CopyTree(const std::string& fromFolder, const std::string& toFolder);
+
+// Every file and folder below a folder, by relative path: a file as its attributes and bytes,
+// a folder as its attributes. Two snapshots are equal when the trees are byte for byte the same.
+using TreeSnapshot = std::map<std::string, std::string>;
+TreeSnapshot Snapshot(const std::string& folder);
+// The paths whose entries differ ("missing " before those only `expected` has), or "" when the
+// trees are the same.
+std::string Differences(const TreeSnapshot& actual, const TreeSnapshot& expected);
 
 // The Unix path Wine uses for a Windows path ("" when there is none).
 std::string UnixPath(const std::string& windowsPath);
