@@ -1,6 +1,7 @@
 // Runs a whole update with Mendor.exe as a user who accepts everything, and reports each
 // screen and where its picture is. Used by the demo when no person is at the screen.
-//   mendor_drive PROGRAM FLOPPY-FOLDER SCREENSHOT-FOLDER DISK1-FOLDER [DISK2-FOLDER ...]
+//   mendor_drive [--undo] PROGRAM FLOPPY-FOLDER SCREENSHOT-FOLDER DISK1-FOLDER [DISK2-FOLDER ...]
+//                                       --undo: "更新前に戻す" ticked, the last update undone
 //   mendor_drive --drive-type ROOT      prints the drive's type (2 = removable, 3 = fixed)
 // Paths are Windows paths. Exit code 0 when the program went through and ended, 1 otherwise.
 #include <cstdio>
@@ -14,12 +15,18 @@ int main(int argc, char** argv) {
         std::printf("%u\n", GetDriveTypeA(argv[2]));
         return 0;
     }
+    WalkOptions options;
+    if (argc > 1 && std::string(argv[1]) == "--undo") {
+        options.undo = true;
+        --argc;
+        ++argv;
+    }
     if (argc < 5) {
         std::fprintf(stderr,
-                     "usage: mendor_drive PROGRAM FLOPPY-FOLDER SCREENSHOT-FOLDER DISK1 [DISK2 ...]\n");
+                     "usage: mendor_drive [--undo] PROGRAM FLOPPY-FOLDER SCREENSHOT-FOLDER "
+                     "DISK1 [DISK2 ...]\n");
         return 2;
     }
-    WalkOptions options;
     options.floppyFolder = argv[2];
     options.screenshotFolder = argv[3];
     for (int i = 4; i < argc; ++i) options.disks.push_back(argv[i]);

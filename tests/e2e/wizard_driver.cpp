@@ -72,15 +72,19 @@ const char* ScreenName(Screen screen) {
     return "unknown";
 }
 
-MendorProcess::~MendorProcess() {
+MendorProcess::~MendorProcess() { Release(); }
+
+void MendorProcess::Release() {
     if (m_info.hProcess) {
         Terminate();
         ::CloseHandle(m_info.hProcess);
         ::CloseHandle(m_info.hThread);
     }
+    m_info = {};
 }
 
 bool MendorProcess::Start(const std::string& programPath, std::string* error) {
+    Release();
     const std::string folder = programPath.substr(0, programPath.find_last_of('\\') + 1);
     std::string commandLine = "\"" + programPath + "\"";
     STARTUPINFOA startup = {};
@@ -339,8 +343,16 @@ bool AcceptEverything(MendorProcess& mendor, const WalkOptions& options, std::ve
         }
         int button = IDOK;
         switch (shown.screen) {
-            case Screen::Notice:
             case Screen::Folder:
+                if (options.undo) {
+                    HWND check = ::GetDlgItem(shown.window, IDC_RESTORE_CHECK);
+                    if (!::IsWindowVisible(check) || !::IsWindowEnabled(check))
+                        return fail("the folder step offers no undo");
+                    ::SendMessageA(check, BM_CLICK, 0, 0);
+                    step.answer = ItemText(shown.window, IDC_RESTORE_CHECK) + ", ";
+                }
+                break;
+            case Screen::Notice:
             case Screen::Confirm:
                 break;
             case Screen::MessageBox:

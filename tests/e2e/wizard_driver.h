@@ -31,7 +31,8 @@ class MendorProcess {
     MendorProcess(const MendorProcess&) = delete;
     MendorProcess& operator=(const MendorProcess&) = delete;
 
-    // Starts the program file (for example "A:\\Mendor.exe") in its own folder.
+    // Starts the program file (for example "A:\\Mendor.exe") in its own folder; a program
+    // started before by this object is ended first if it still runs.
     bool Start(const std::string& programPath, std::string* error = nullptr);
     DWORD id() const { return m_info.dwProcessId; }
     HANDLE handle() const { return m_info.hProcess; }
@@ -48,6 +49,7 @@ class MendorProcess {
     void Terminate();
 
   private:
+    void Release();
     PROCESS_INFORMATION m_info = {};
 };
 
@@ -94,16 +96,18 @@ struct WalkOptions {
     // Where pictures of every screen go ("" for none): NN-screen.bmp.
     std::string screenshotFolder;
     DWORD stepTimeoutMs = 180000;
+    // Tick "更新前に戻す" in the folder step: the run undoes the last update instead.
+    bool undo = false;
 };
 
 // The disk number a disk prompt asks for, or 0 when the text is no disk prompt.
 int PromptedDisk(const std::string& messageText);
 
 // Takes the wizard from its first screen to its end as a user who accepts everything: "開始",
-// "次へ" with the proposed folder, "更新", the disk asked for inserted and OK, OK to every
-// message. Records each screen in `steps`. False when a screen did not come in time, an
-// unknown window showed, a disk was asked for that the set does not have, or the program did
-// not end; *error says which.
+// "次へ" with the proposed folder (with `undo`, "更新前に戻す" ticked first), "更新", the disk
+// asked for inserted and OK, OK to every message. Records each screen in `steps`. False when a
+// screen did not come in time, an unknown window showed, a disk was asked for that the set does
+// not have, the undo was not offered, or the program did not end; *error says which.
 bool AcceptEverything(MendorProcess& mendor, const WalkOptions& options, std::vector<Step>& steps,
                       std::string* error);
 

@@ -24,6 +24,8 @@ const char kMsgDisk2[] = "2 枚目のｱｯﾌﾟﾃﾞｲﾄFDをｾｯﾄし�
 const char kMsgSuccess[] = "システムは正常に更新されました。";
 const char kMsgCancelled[] = "ｱｯﾌﾟﾃﾞｲﾄを取消しました。";
 const char kMsgWrongFolder[] = "ｲﾝｽﾄｰﾙ先ﾌｫﾙﾀﾞが正しくないと思われます。";
+const char kMsgConfirmUndo[] = "更新前の状態に戻します。よろしいですか？";
+const char kMsgUndone[] = "更新前の状態に戻しました。";
 
 std::string WindowsPath(std::string path) {
     for (char& c : path)
@@ -105,7 +107,15 @@ struct WizardEndToEnd : ::testing::Test {
         RegCloseKey(key);
     }
 
+    // Disk 1 with Mendor.exe back in the floppy drive, for another start.
+    void InsertDiskOneAgain() {
+        ASSERT_TRUE(InsertDisk(floppyFolder, kSamples + "disk1\\"));
+        ASSERT_TRUE(CopyFileA(WindowsPath(MENDOR_EXE).c_str(),
+                              (floppyFolder + "Mendor.exe").c_str(), FALSE));
+    }
+
     void StartFromFloppy() {
+        previous = nullptr;
         std::string error;
         ASSERT_TRUE(mendor.Start("A:\\Mendor.exe", &error)) << error;
     }
@@ -405,6 +415,45 @@ TEST_F(WizardEndToEnd, BrowseToTheProductFolder) {
     const Shown confirm = Next(Screen::Confirm);
     ConfirmAndInstallBothDisks(confirm);
     ExpectProductUpdated();
+}
+
+// Update, then undo through the folder dialog's check box: every file of the product is as it
+// was before the update, and with nothing left to undo the box is gone on the next start.
+TEST_F(WizardEndToEnd, UndoTheLastUpdateThroughTheCheckBox) {
+    RegisterUninstall("C:\\WINDOWS\\UNINST.EXE -fP:\\Vemora5\\DEL.LOG");
+    const TreeSnapshot before = Snapshot(product);
+    StartFromFloppy();
+    Shown folder = ToFolderStep();
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(folder.window, IDC_RESTORE_CHECK)));
+    Press(folder, IDOK);
+    ConfirmAndInstallBothDisks(Next(Screen::Confirm));
+    ExpectProductUpdated();
+
+    InsertDiskOneAgain();
+    StartFromFloppy();
+    folder = ToFolderStep();
+    HWND check = GetDlgItem(folder.window, IDC_RESTORE_CHECK);
+    ASSERT_TRUE(IsWindowVisible(check));
+    EXPECT_TRUE(IsWindowEnabled(check));
+    EXPECT_EQ(WindowText(check), "更新前に戻す");
+    SendMessageA(check, BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+    Press(folder, IDOK);
+    Press(Next(Screen::Confirm), IDOK);
+    Answer(kMsgConfirmUndo, "確認");
+    Answer(kMsgUndone, "確認");
+    ExpectEnded();
+    EXPECT_EQ(Differences(Snapshot(product), before), "");
+
+    InsertDiskOneAgain();
+    StartFromFloppy();
+    folder = ToFolderStep();
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(folder.window, IDC_RESTORE_CHECK)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(folder.window, IDC_RESTORE_CHECK)));
+    Press(folder, IDC_BACK);
+    Press(Next(Screen::Notice), IDCANCEL);
+    ExpectEnded();
+    EXPECT_EQ(Differences(Snapshot(product), before), "");
 }
 
 }  // namespace
