@@ -1,5 +1,7 @@
 #include "engine/undo_update.h"
 
+#include <windows.h>
+
 #include "engine/engine_messages.h"
 #include "engine/restore_report.h"
 #include "engine/system_location.h"
@@ -8,9 +10,14 @@
 #include "framework/window.h"
 
 bool CanUndoLastUpdate(const CString& destFolder, const CString& settingsFileLine) {
+    // Asked as the user types or browses: a drive without a disk in it answers no, silently,
+    // rather than with the system's own message.
+    const UINT errorMode = SetErrorMode(SEM_FAILCRITICALERRORS);
     SettingsLocation location;
-    return LocateWithNameRule(destFolder, settingsFileLine, location) &&
-           HasLastUpdate(location.targetFolder);
+    const bool can = LocateWithNameRule(destFolder, settingsFileLine, location) &&
+                     HasLastUpdate(location.targetFolder);
+    SetErrorMode(errorMode);
+    return can;
 }
 
 int UndoUpdate(const CString& destFolder, const CString& settingsFileLine, UserPrompt& prompt) {
