@@ -1,7 +1,8 @@
 #pragma once
 // Every change the update run makes to files goes through this one seam. The program uses the
 // system's calls as they are; a test overrides Allow to count the operations and make the N-th
-// one fail, or end the run there as a crash would.
+// one fail, or end the run there as a crash would. A benchmark overrides operations to measure
+// the run without its journal.
 #include <string>
 
 #include "engine/archive_library.h"
@@ -12,19 +13,19 @@ class FileOperations {
     virtual ~FileOperations() = default;
 
     // Renames within one volume, replacing an existing target, written through to the disk.
-    bool Move(const CString& from, const CString& to);
+    virtual bool Move(const CString& from, const CString& to);
     // Renames a folder within one volume; the target must not exist.
-    bool MoveFolder(const CString& from, const CString& to);
+    virtual bool MoveFolder(const CString& from, const CString& to);
     // Copies whole, replacing an existing target.
-    bool Copy(const CString& from, const CString& to);
+    virtual bool Copy(const CString& from, const CString& to);
     // True also when the file was not there.
-    bool Delete(const CString& path);
-    bool MakeFolder(const CString& path);
-    bool RemoveFolder(const CString& path);
-    bool SetAttributes(const CString& path, unsigned long attributes);
+    virtual bool Delete(const CString& path);
+    virtual bool MakeFolder(const CString& path);
+    virtual bool RemoveFolder(const CString& path);
+    virtual bool SetAttributes(const CString& path, unsigned long attributes);
     // Appends the bytes to the file (made when missing) and puts them on the disk before
     // returning.
-    bool AppendFlushed(const CString& path, const std::string& bytes);
+    virtual bool AppendFlushed(const CString& path, const std::string& bytes);
     bool WriteProfile(const char* section, const char* key, const char* value,
                       const CString& iniPath);
     // One extraction command of the archive library; 0 = success, else its message.

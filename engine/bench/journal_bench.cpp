@@ -1,0 +1,182 @@
+// Times the update run over a large product with its journal and with the journal's own file
+// operations skipped (the product's files then overwritten in place), in the same process,
+// alternating the two; prints the median of each and their ratio.
+//   journal_bench PRODUCT-FOLDER UPDATE-FOLDER [ROUNDS]
+// PRODUCT-FOLDER holds vemora1.ini (TITLE=BENCH), ve1menu.ini and DATA\; UPDATE-FOLDER the
+// archives (*.lzh) whose members replace files of DATA\. Both are Windows paths ending in "\".
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/engine_messages.h"
+#include "engine/update_journal.h"
+#include "engine/update_run.h"
+
+namespace {
+
+// Answers every message with OK and keeps the last one.
+class QuietPrompt : public UserPrompt {
+  public:
+    int Ask(const char* text, const char*, unsigned) override {
+        last = text;
+        return IDOK;
+    }
+    std::string last;
+};
+
+// The system's file operations, except those on the journal folder: they do nothing and
+// succeed, so the run records nothing and writes over the product's files in place.
+class WithoutJournal : public FileOperations {
+  public:
+    explicit WithoutJournal(const CString& targetFolder)
+        : m_root(Upper(JournalRoot(targetFolder))) {}
+
+    bool Move(const CString& from, const CString& to) override {
+        return InJournal(to) || FileOperations::Move(from, to);
+    }
+    bool MoveFolder(const CString& from, const CString& to) override {
+        return InJournal(from) || FileOperations::MoveFolder(from, to);
+    }
+    bool Copy(const CString& from, const CString& to) override {
+        return InJournal(to) || FileOperations::Copy(from, to);
+    }
+    bool Delete(const CString& path) override {
+        return InJournal(path) || FileOperations::Delete(path);
+    }
+    bool MakeFolder(const CString& path) override {
+        return InJournal(path + "\\") || FileOperations::MakeFolder(path);
+    }
+    bool RemoveFolder(const CString& path) override {
+        return InJournal(path + "\\") || FileOperations::RemoveFolder(path);
+    }
+    bool SetAttributes(const CString& path, unsigned long attributes) override {
+        return InJournal(path + "\\") || FileOperations::SetAttributes(path, attributes);
+    }
+    bool AppendFlushed(const CString& path, const std::string& bytes) override {
+        return InJournal(path) || FileOperations::AppendFlushed(path, bytes);
+    }
+
+  private:
+    static std::string Upper(const CString& path) {
+        CString upper = path;
+        upper.MakeUpper();
+        return upper.str();
+    }
+    bool InJournal(const CString& path) const { return Upper(path).rfind(m_root, 0) == 0; }
+
+    std::string m_root;
+};
+
+std::vector<std::string> ArchiveNames(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "*.lzh").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string name = found.cFileName;
+        names.push_back(name.substr(0, name.size() - 4));
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+UpdateRecord BenchRecord(const std::string& product, const std::vector<std::string>& archives) {
+    UpdateRecord record;
+    record.m_strDestFolder = product.c_str();
+    record.m_strSettingsFile = "vemora1.ini";
+    record.m_strMasterAdjust = "0";
+    record.m_strDigitizer = "0";
+    for (CString& keyword : record.m_strSystemKeyword) keyword = "NULL";
+    record.m_strSystemKeyword[0] = "BENCH";
+    for (const std::string& name : archives) {
+        InstallEntry entry;
+        entry.nDisk = 1;
+        entry.nKind = kKindArchive;
+        entry.strFile = name.c_str();
+        entry.strFile.MakeUpper();
+        entry.strSubfolder = "DATA\\";
+        record.m_entries.push_back(entry);
+    }
+    return record;
+}
+
+// Seconds one whole run takes; exits when the run does not succeed.
+double TimedRun(const std::string& product, const std::string& update,
+                const std::vector<std::string>& archives, FileOperations& files) {
+    UpdateRecord record = BenchRecord(product, archives);
+    QuietPrompt prompt;
+    LzhArchiveLibrary library(nullptr);
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    RunUpdate(record, update.c_str(), prompt, library, files);
+    QueryPerformanceCounter(&end);
+    if (prompt.last != kMsgSuccess) {
+        std::fprintf(stderr, "the update did not succeed: %s\n", prompt.last.c_str());
+        std::exit(1);
+    }
+    return static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
+}
+
+FILETIME LastWrite(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: journal_bench PRODUCT-FOLDER UPDATE-FOLDER [ROUNDS]\n");
+        return 2;
+    }
+    const std::string product = argv[1];
+    const std::string update = argv[2];
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+    const std::vector<std::string> archives = ArchiveNames(update);
+    if (archives.empty()) {
+        std::fprintf(stderr, "no archives in %s\n", update.c_str());
+        return 2;
+    }
+    FileOperations journaled;
+    WithoutJournal plain(product.c_str());
+    // Warm-up: the archives and the product in the page cache, and a last update in place as
+    // after any earlier update (each journaled run then also removes the one before).
+    TimedRun(product, update, archives, journaled);
+    const std::string lastJournal = LastJournalFolder(product.c_str()).str() + "journal.txt";
+    const FILETIME recorded = LastWrite(lastJournal);
+    TimedRun(product, update, archives, plain);
+    const FILETIME after = LastWrite(lastJournal);
+    if (CompareFileTime(&recorded, &after) != 0 || recorded.dwLowDateTime == 0) {
+        std::fprintf(stderr, "the run without journal wrote a journal\n");
+        return 1;
+    }
+
+    std::vector<double> with, without;
+    for (int i = 0; i < rounds; ++i) {
+        if (i % 2 == 0) {
+            with.push_back(TimedRun(product, update, archives, journaled));
+            without.push_back(TimedRun(product, update, archives, plain));
+        } else {
+            without.push_back(TimedRun(product, update, archives, plain));
+            with.push_back(TimedRun(product, update, archives, journaled));
+        }
+    }
+    const double a = Median(with), b = Median(without);
+    std::printf(
+        "%zu archives, %d rounds (medians): without journal %.3f s, with journal %.3f s, "
+        "ratio %.2f\n",
+        archives.size(), rounds, b, a, a / b);
+    return 0;
+}
