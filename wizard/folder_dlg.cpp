@@ -155,7 +155,8 @@ void CFolderDlg::PlaceUndoCheck() {
     // The box, a gap as wide as half the box, and the text in the dialog's font.
     const CString text = GetDlgItemText(IDC_RESTORE_CHECK);
     HDC dc = ::GetDC(check);
-    HGDIOBJ oldFont = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(check, WM_GETFONT, 0, 0)));
+    HGDIOBJ oldFont =
+        ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(check, WM_GETFONT, 0, 0)));
     SIZE extent = {};
     ::GetTextExtentPoint32A(dc, text, text.GetLength(), &extent);
     ::SelectObject(dc, oldFont);
