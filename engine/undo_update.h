@@ -10,7 +10,8 @@
 bool CanUndoLastUpdate(const CString& destFolder, const CString& settingsFileLine);
 
 // Asks the user to confirm, then puts the product back as it was before its last update and
-// tells the outcome; the journal of that update is removed. A run of an update cut short
+// tells the outcome; the journal of that update is removed. Every step and message goes to the
+// product's log. A run of an update cut short
 // before is put back first. kRunClose (update_run.h) when the undo was done or failed (a failed
 // step is reported with the file and its saved copy, and the journal stays to try again);
 // kRunBack when the user declined or the folder holds no product or no complete last update:

@@ -59,6 +59,15 @@ TEST(UndoUpdate, ConfirmedUndoPutsTheProductBackAndRemovesTheJournal) {
     EXPECT_EQ(product.user.asked[0].caption, kCaptionConfirm);
     EXPECT_EQ(Differences(product.All(), product.before), "");
     EXPECT_FALSE(product.CanUndo());
+    // The log tells the undo after the update: each file put back, the messages, the outcome.
+    const std::string log = ReadFileBytes(product.target + "Mendor.log");
+    const size_t undo = log.find("開始 更新前に戻す");
+    ASSERT_NE(undo, std::string::npos) << log;
+    for (const std::string& line :
+         {"復元 " + product.target + "VEMORA5.EXE", "削除 " + product.target + "README.TXT",
+          "フォルダ削除 " + product.target + "DATA", std::string(kMsgConfirmUndo),
+          std::string(kMsgUndone), std::string("結果 更新前に戻した")})
+        EXPECT_NE(log.find(line, undo), std::string::npos) << line;
 }
 
 // Declining the confirmation, a folder without a product and a product without a complete
