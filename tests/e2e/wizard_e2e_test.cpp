@@ -107,6 +107,13 @@ struct WizardEndToEnd : ::testing::Test {
         RegCloseKey(key);
     }
 
+    // Every file and folder of the product but Mendor's log, which keeps what each run did.
+    TreeSnapshot ProductFiles() const {
+        TreeSnapshot tree = Snapshot(product);
+        tree.erase("Mendor.log");
+        return tree;
+    }
+
     // Disk 1 with Mendor.exe back in the floppy drive, for another start.
     void InsertDiskOneAgain() {
         ASSERT_TRUE(InsertDisk(floppyFolder, kSamples + "disk1\\"));
@@ -418,10 +425,11 @@ TEST_F(WizardEndToEnd, BrowseToTheProductFolder) {
 }
 
 // Update, then undo through the folder dialog's check box: every file of the product is as it
-// was before the update, and with nothing left to undo the box is gone on the next start.
+// was before the update (the log aside, which tells the undo), and with nothing left to undo
+// the box is gone on the next start.
 TEST_F(WizardEndToEnd, UndoTheLastUpdateThroughTheCheckBox) {
     RegisterUninstall("C:\\WINDOWS\\UNINST.EXE -fP:\\Vemora5\\DEL.LOG");
-    const TreeSnapshot before = Snapshot(product);
+    const TreeSnapshot before = ProductFiles();
     StartFromFloppy();
     Shown folder = ToFolderStep();
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(folder.window, IDC_RESTORE_CHECK)));
@@ -443,7 +451,8 @@ TEST_F(WizardEndToEnd, UndoTheLastUpdateThroughTheCheckBox) {
     Answer(kMsgConfirmUndo, "確認");
     Answer(kMsgUndone, "確認");
     ExpectEnded();
-    EXPECT_EQ(Differences(Snapshot(product), before), "");
+    EXPECT_EQ(Differences(ProductFiles(), before), "");
+    EXPECT_NE(ReadFileBytes(product + "Mendor.log").find("結果 更新前に戻した"), std::string::npos);
 
     InsertDiskOneAgain();
     StartFromFloppy();
@@ -453,7 +462,7 @@ TEST_F(WizardEndToEnd, UndoTheLastUpdateThroughTheCheckBox) {
     Press(folder, IDC_BACK);
     Press(Next(Screen::Notice), IDCANCEL);
     ExpectEnded();
-    EXPECT_EQ(Differences(Snapshot(product), before), "");
+    EXPECT_EQ(Differences(ProductFiles(), before), "");
 }
 
 }  // namespace
