@@ -1,0 +1,90 @@
+#include "lzh/encoder/huffman_lengths.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace lzh {
+namespace {
+
+constexpr int kMaxSymbols = 512;
+
+// Depth of every leaf of a Huffman tree over the symbols, sorted by ascending frequency. Nodes
+// are merged with two queues (leaves, then inner nodes in the order they are made).
+void TreeDepths(const uint32_t* frequencies, const int* sorted, int n, int* depth) {
+    uint64_t weight[2 * kMaxSymbols];
+    int parent[2 * kMaxSymbols];
+    for (int i = 0; i < n; ++i) weight[i] = frequencies[sorted[i]];
+    int leaf = 0, inner = n, made = n;
+    auto takeSmallest = [&]() {
+        if (leaf < n && (inner == made || weight[leaf] <= weight[inner])) return leaf++;
+        return inner++;
+    };
+    while (made < 2 * n - 1) {
+        int a = takeSmallest();
+        int b = takeSmallest();
+        weight[made] = weight[a] + weight[b];
+        parent[a] = parent[b] = made;
+        ++made;
+    }
+    int root = made - 1;
+    int nodeDepth[2 * kMaxSymbols];
+    nodeDepth[root] = 0;
+    for (int i = root - 1; i >= 0; --i) nodeDepth[i] = nodeDepth[parent[i]] + 1;
+    for (int i = 0; i < n; ++i) depth[i] = nodeDepth[i];
+}
+
+}  // namespace
+
+int MakeCodeLengths(const uint32_t* frequencies, int count, uint8_t* lengths) {
+    std::memset(lengths, 0, static_cast<size_t>(count));
+    int sorted[kMaxSymbols];
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+        if (frequencies[i] != 0) sorted[n++] = i;
+    if (n < 2) return n;
+    std::stable_sort(sorted, sorted + n,
+                     [&](int a, int b) { return frequencies[a] < frequencies[b]; });
+    int depth[kMaxSymbols];
+    TreeDepths(frequencies, sorted, n, depth);
+
+    // Leaves per length, the deepest ones brought up to the limit; then, while the code is
+    // over-full, one leaf of the longest length goes and a shorter leaf is split in two.
+    unsigned perLength[kMaxCodeLength + 1] = {};
+    for (int i = 0; i < n; ++i) ++perLength[std::min(depth[i], kMaxCodeLength)];
+    uint32_t kraft = 0;
+    for (int len = 1; len <= kMaxCodeLength; ++len)
+        kraft += perLength[len] << (kMaxCodeLength - len);
+    while (kraft != (1u << kMaxCodeLength)) {
+        --perLength[kMaxCodeLength];
+        for (int len = kMaxCodeLength - 1; len > 0; --len) {
+            if (perLength[len] != 0) {
+                --perLength[len];
+                perLength[len + 1] += 2;
+                break;
+            }
+        }
+        --kraft;
+    }
+    // The most frequent symbols get the shortest codes.
+    int next = n - 1;
+    for (int len = 1; len <= kMaxCodeLength; ++len)
+        for (unsigned k = 0; k < perLength[len]; ++k)
+            lengths[sorted[next--]] = static_cast<uint8_t>(len);
+    return n;
+}
+
+void MakeCodes(const uint8_t* lengths, int count, uint16_t* codes) {
+    unsigned perLength[kMaxCodeLength + 1] = {};
+    for (int i = 0; i < count; ++i) ++perLength[lengths[i]];
+    perLength[0] = 0;
+    uint32_t nextCode[kMaxCodeLength + 1] = {};
+    uint32_t code = 0;
+    for (int len = 1; len <= kMaxCodeLength; ++len) {
+        code = (code + perLength[len - 1]) << 1;
+        nextCode[len] = code;
+    }
+    for (int i = 0; i < count; ++i)
+        codes[i] = lengths[i] ? static_cast<uint16_t>(nextCode[lengths[i]]++) : 0;
+}
+
+}  // namespace lzh

@@ -1,0 +1,17 @@
+#pragma once
+// Code lengths and canonical codes for the Huffman tables of the static-Huffman methods: lengths
+// at most 16 bits and a complete code (every decoder, ours and the classic ones, builds its
+// tables from a complete code), codes assigned as the decoders assign them.
+#include <cstdint>
+
+namespace lzh {
+
+constexpr int kMaxCodeLength = 16;
+
+// Lengths for symbols [0, count) from their frequencies. Returns how many symbols are used;
+// when fewer than two are, every length is 0 (the table is written as a single symbol).
+int MakeCodeLengths(const uint32_t* frequencies, int count, uint8_t* lengths);
+// Codes from lengths: shorter codes first, within a length in symbol order.
+void MakeCodes(const uint8_t* lengths, int count, uint16_t* codes);
+
+}  // namespace lzh

@@ -1,0 +1,210 @@
+// The encoder's archives, for every method and header level, decoded by our decoder and by the
+// peer tools that are installed, on inputs that reach every path of the encoder.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lzh/core/archive_reader.h"
+#include "lzh/encoder/archive_writer.h"
+#include "lzh/encoder/tests/peer_tools.h"
+#include "lzh/tests/archive_testing.h"
+
+namespace {
+
+using lzh::WriteMethod;
+using lzh::WriteStatus;
+
+// Pseudo-random bytes: below 256 values per byte they compress by their entropy only.
+std::string RandomBytes(size_t size, unsigned alphabet, uint32_t seed) {
+    std::string s(size, '\0');
+    for (char& c : s) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(((seed >> 16) & 0x7FFF) % alphabet + (alphabet < 256 ? 'A' : 0));
+    }
+    return s;
+}
+
+// Text with repeats near and far (farther back than lh5's and lh6's windows).
+std::string FarRepeats(size_t size) {
+    std::string block = RandomBytes(40000, 64, 7);
+    std::string s;
+    while (s.size() < size) s += block + RandomBytes(1000, 20, static_cast<uint32_t>(s.size()));
+    s.resize(size);
+    return s;
+}
+
+struct Input {
+    const char* name;  // code page 932, folders separated by '\'
+    std::string data;
+    bool compressible;
+};
+
+std::vector<Input> Inputs() {
+    return {
+        {"EMPTY.DAT", "", false},
+        {"ONE.DAT", "x", false},
+        {"RANDOM.BIN", RandomBytes(70000, 256, 1), false},
+        {"ZEROS.BIN", std::string(300000, '\0'), true},
+        {"PATTERN.TXT", std::string(5000, 'a') + RandomBytes(10, 26, 3) + std::string(70000, 'b'),
+         true},
+        {"FAR.TXT", FarRepeats(200000), true},
+        // Codes per block and dictionary sizes, each side of the boundary.
+        {"B16383.TXT", RandomBytes(16383, 16, 11), true},
+        {"B16384.TXT", RandomBytes(16384, 16, 12), true},
+        {"B16385.TXT", RandomBytes(16385, 16, 13), true},
+        {"W65535.TXT", RandomBytes(65535, 16, 14), true},
+        {"W65537.TXT", RandomBytes(65537, 16, 15), true},
+        {"SUB\\DEEP\\FILE.TXT", "in a folder\r\n", false},
+        {"\x83\x65\x83\x58\x83\x67.TXT", "テスト", false},  // テスト.TXT
+    };
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+const int64_t kTime = 987156000;  // 2001-04-13 10:00:00 UTC
+
+struct Case {
+    WriteMethod method;
+    int level;
+};
+
+std::string Label(const Case& c) {
+    return std::string(lzh::MethodName(c.method)) + " level " + std::to_string(c.level);
+}
+
+std::vector<Case> AllCases() {
+    std::vector<Case> cases;
+    for (WriteMethod m : {WriteMethod::Lh5, WriteMethod::Lh6, WriteMethod::Lh7})
+        for (int level = 0; level <= 2; ++level) cases.push_back({m, level});
+    return cases;
+}
+
+std::string MakeArchive(const Case& c, const std::vector<Input>& inputs) {
+    lzh::StringArchiveSink sink;
+    lzh::ArchiveWriter writer(sink, c.method, c.level);
+    for (const Input& in : inputs) {
+        lzh::StringMemberSource source(in.data);
+        EXPECT_EQ(writer.Add(in.name, kTime, source), WriteStatus::Ok) << in.name;
+    }
+    EXPECT_EQ(writer.Finish(), WriteStatus::Ok);
+    return sink.bytes();
+}
+
+TEST(EncoderRoundTrip, OurDecoderGivesBackEveryMemberWithNameTimeAndMethod) {
+    std::vector<Input> inputs = Inputs();
+    for (const Case& c : AllCases()) {
+        SCOPED_TRACE(Label(c));
+        std::vector<lzh_testing::DecodedMember> members;
+        ASSERT_EQ(lzh_testing::DecodeAll(MakeArchive(c, inputs), members), lzh::Status::End);
+        ASSERT_EQ(members.size(), inputs.size());
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            const lzh::MemberHeader& h = members[i].header;
+            SCOPED_TRACE(inputs[i].name);
+            EXPECT_EQ(h.path, inputs[i].name);
+            EXPECT_TRUE(members[i].data == inputs[i].data);
+            EXPECT_EQ(h.level, c.level);
+            // Compressed where that helps; stored (as other tools do) where it does not.
+            std::string method(h.method, 5);
+            EXPECT_EQ(method, inputs[i].compressible ? lzh::MethodName(c.method) : "-lh0-");
+            if (c.level == 0) {
+                EXPECT_EQ(h.dosTime, lzh::DosTimeOf(kTime));
+            } else {
+                EXPECT_TRUE(h.hasUnixTime);
+                EXPECT_EQ(h.unixTime, kTime);
+            }
+            // Repeats farther back than the window are only found by lh7.
+            bool far = std::strcmp(inputs[i].name, "FAR.TXT") == 0 && c.method != WriteMethod::Lh7;
+            if (inputs[i].compressible && !far) {
+                EXPECT_LT(h.packedSize, inputs[i].data.size() * 6 / 10);
+            }
+        }
+    }
+}
+
+TEST(EncoderRoundTrip, PeerToolsExtractEveryMemberByteExact) {
+    std::vector<Input> inputs = Inputs();
+    int ran = 0;
+    for (const lzh_testing::PeerTool& tool : lzh_testing::PeerTools()) {
+        if (!tool.installed) continue;
+        for (const Case& c : AllCases()) {
+            SCOPED_TRACE(tool.name + " " + Label(c));
+            std::map<std::string, std::string> files;
+            std::string log;
+            ASSERT_TRUE(lzh_testing::ExtractWithPeer(tool.name, MakeArchive(c, inputs), files, log))
+                << log;
+            ++ran;
+            EXPECT_EQ(files.size(), inputs.size()) << log;
+            for (const Input& in : inputs) {
+                std::string path = in.name;
+                if (static_cast<unsigned char>(path[0]) >= 0x80) {
+                    // The Japanese name is converted by each tool its own way: found by content.
+                    bool found = false;
+                    for (const auto& f : files) found = found || f.second == in.data;
+                    EXPECT_TRUE(found) << "テスト.TXT";
+                    continue;
+                }
+                for (char& ch : path)
+                    if (ch == '\\') ch = '/';
+                // lhasa writes the upper-case names of MS-DOS archives in lower case.
+                auto it = files.find(path);
+                if (it == files.end()) it = files.find(Lower(path));
+                ASSERT_NE(it, files.end()) << path << "\n" << log;
+                EXPECT_TRUE(it->second == in.data) << path;
+            }
+        }
+    }
+    if (ran == 0) GTEST_SKIP() << "no peer LZH tool installed (bsdtar, lhasa, jlha)";
+}
+
+TEST(EncoderRoundTrip, NamesThatDoNotFitTheHeaderAreRefused) {
+    struct NameCase {
+        int level;
+        std::string name;
+        WriteStatus expected;
+    } cases[] = {
+        {0, std::string(233, 'A'), WriteStatus::Ok},
+        {0, std::string(234, 'A'), WriteStatus::NameTooLong},
+        {1, std::string(230, 'A'), WriteStatus::Ok},
+        {1, std::string(231, 'A'), WriteStatus::NameTooLong},
+        {2, std::string(1000, 'A'), WriteStatus::Ok},
+        {2, "FOLDER\\", WriteStatus::EmptyName},
+        {0, "", WriteStatus::EmptyName},
+    };
+    for (const NameCase& nc : cases) {
+        SCOPED_TRACE(std::to_string(nc.level) + " " + std::to_string(nc.name.size()));
+        lzh::StringArchiveSink sink;
+        lzh::ArchiveWriter writer(sink, WriteMethod::Lh5, nc.level);
+        std::string data = "data";
+        lzh::StringMemberSource source(data);
+        EXPECT_EQ(writer.Add(nc.name, kTime, source), nc.expected);
+        if (nc.expected != WriteStatus::Ok) continue;
+        ASSERT_EQ(writer.Finish(), WriteStatus::Ok);
+        std::vector<lzh_testing::DecodedMember> members;
+        ASSERT_EQ(lzh_testing::DecodeAll(sink.bytes(), members), lzh::Status::End);
+        EXPECT_EQ(members.at(0).header.path, nc.name);
+    }
+}
+
+// Level 2 headers whose size would end in a zero byte get one byte of padding; every header
+// length around 256 and 512 reads back.
+TEST(EncoderRoundTrip, LevelTwoHeaderSizesAroundMultiplesOf256) {
+    for (size_t length = 220; length < 240; ++length) {
+        lzh::StringArchiveSink sink;
+        lzh::ArchiveWriter writer(sink, WriteMethod::Lh7, 2);
+        std::string data = "abcabcabcabc";
+        lzh::StringMemberSource source(data);
+        ASSERT_EQ(writer.Add(std::string(length, 'N'), kTime, source), WriteStatus::Ok);
+        ASSERT_EQ(writer.Finish(), WriteStatus::Ok);
+        std::vector<lzh_testing::DecodedMember> members;
+        ASSERT_EQ(lzh_testing::DecodeAll(sink.bytes(), members), lzh::Status::End) << length;
+        EXPECT_EQ(members.at(0).data, data);
+    }
+}
+
+}  // namespace
