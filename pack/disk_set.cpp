@@ -1,0 +1,100 @@
+#include "pack/disk_set.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "framework/cstring.h"
+#include "pack/local_text.h"
+#include "pack/tool_runner.h"
+
+namespace fs = std::filesystem;
+
+namespace pack {
+namespace {
+
+uint64_t Clusters(uint64_t bytes) {
+    return (bytes + kClusterSize - 1) / kClusterSize * kClusterSize;
+}
+
+uint64_t UsedBytes(const fs::path& folder) {
+    uint64_t used = 0;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder, ec)) {
+        if (e.is_directory(ec)) {
+            used += kClusterSize;
+        } else {
+            used += Clusters(e.file_size(ec));
+        }
+    }
+    return used;
+}
+
+bool ReadFolder(const std::string& local, Disk& disk, std::string& error) {
+    std::error_code ec;
+    fs::path folder(local);
+    disk.folder = local;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+        DiskFile f;
+        std::string localName = e.path().filename().string();
+        if (!LocalToCp932(localName, f.name)) f.name = localName;
+        f.localPath = e.path().string();
+        f.folder = e.is_directory(ec);
+        f.size = f.folder ? 0 : e.file_size(ec);
+        disk.files.push_back(f);
+    }
+    if (ec) {
+        error = disk.label + ": フォルダを読めません。";
+        return false;
+    }
+    disk.usedBytes = UsedBytes(folder);
+    return true;
+}
+
+}  // namespace
+
+std::string UpperCp932(const std::string& name) {
+    CString s(name);
+    s.MakeUpper();
+    return s.str();
+}
+
+const DiskFile* Disk::Find(const std::string& name) const {
+    const std::string key = UpperCp932(name);
+    for (const DiskFile& f : files)
+        if (UpperCp932(f.name) == key) return &f;
+    return nullptr;
+}
+
+DiskSet::~DiskSet() {
+    std::error_code ec;
+    for (const std::string& t : m_temporary) fs::remove_all(t, ec);
+}
+
+bool DiskSet::Read(const std::vector<std::string>& arguments, std::string& error) {
+    for (const std::string& argument : arguments) {
+        Disk disk;
+        std::string name = fs::path(argument).filename().string();
+        if (name.empty()) name = fs::path(argument).parent_path().filename().string();
+        if (!LocalToCp932(name, disk.label)) disk.label = name;
+        std::error_code ec;
+        if (fs::is_directory(argument, ec)) {
+            if (!ReadFolder(argument, disk, error)) return false;
+        } else if (fs::is_regular_file(argument, ec)) {
+            std::string folder;
+            if (!CopyOutOfImage(argument, folder, error)) {
+                error = disk.label + ": " + error;
+                return false;
+            }
+            m_temporary.push_back(folder);
+            if (!ReadFolder(folder, disk, error)) return false;
+        } else {
+            error = disk.label + ": フォルダもフロッピーイメージもありません。";
+            return false;
+        }
+        m_disks.push_back(disk);
+    }
+    return true;
+}
+
+}  // namespace pack

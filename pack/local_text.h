@@ -1,0 +1,19 @@
+#pragma once
+// Text between the tool's three encodings: code page 932 inside (as info.txt, archive member
+// names and Mendor's messages are), the platform's file names and console (UTF-8 natively,
+// code page 932 on Windows), and UTF-8 layout files.
+#include <string>
+
+namespace pack {
+
+// A local file name or console text from code page 932, and back. False when a character has
+// no counterpart (the text is then left as it was).
+bool Cp932ToLocal(const std::string& cp932, std::string& local);
+bool LocalToCp932(const std::string& local, std::string& cp932);
+bool Utf8ToCp932(const std::string& utf8, std::string& cp932);
+
+// Console output of code page 932 text.
+void Print(const std::string& cp932);
+void PrintError(const std::string& cp932);
+
+}  // namespace pack

@@ -1,0 +1,38 @@
+#pragma once
+// Building an update set from a layout: archives made with our encoder, entries given disks by
+// capacity in the order listed, info.txt in code page 932, OUT/disk1, OUT/disk2, ... and, on
+// request, a 1.44 MB floppy image of each.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "lzh/encoder/archive_writer.h"
+#include "pack/disk_set.h"
+
+namespace pack {
+
+struct BuildOptions {
+    uint64_t capacity = kFloppyCapacity;
+    bool images = false;
+};
+
+struct BuildResult {
+    std::vector<std::string> diskFolders;  // local paths, disk 1 first
+    std::vector<std::string> images;
+    bool hasProgram = false;
+};
+
+// False with the reasons (code page 932); OUT is then left as it was (created and removed again
+// when it did not exist). OUT must not exist or be empty.
+bool BuildUpdateSet(const std::string& layoutPath, const std::string& out,
+                    const BuildOptions& options, BuildResult& result,
+                    std::vector<std::string>& errors);
+
+// An archive of one file, or of every file of a folder (which must hold no folders).
+bool MakeArchiveFrom(const std::string& source, const std::string& archive, lzh::WriteMethod method,
+                     int level, std::string& error);
+// An archive of the files named, each under its own name.
+bool MakeArchiveOf(const std::vector<std::string>& files, const std::string& archive,
+                   lzh::WriteMethod method, int level, std::string& error);
+
+}  // namespace pack
