@@ -99,6 +99,10 @@ bool ReadLayout(const std::string& path, Layout& layout, std::vector<std::string
         }
         std::vector<std::string> words = Words(line);
         const std::string& first = words[0];
+        if (first == "newdisk" && words.size() == 1) {
+            layout.entries.push_back({EntryKind::NewDisk, "", "", "", lineNumber});
+            continue;
+        }
         if (first == "archive" || first == "start" || first == "file") {
             LayoutEntry entry;
             entry.line = lineNumber;

@@ -20,6 +20,7 @@
 //   start 1 start1                     start archive of edition 1 (START1.lzh); all start
 //   start 2 start2                     archives share one entry, where the first is listed
 //   file README.TXT                    a plain file, copied as it is [subfolder]
+//   newdisk                            the entries after it start a new disk
 //
 // Paths are relative to the layout file's folder. Values with spaces in entry lines are
 // written in double quotes.
@@ -30,7 +31,7 @@
 
 namespace pack {
 
-enum class EntryKind { Archive, Start, File };
+enum class EntryKind { Archive, Start, File, NewDisk };
 
 struct LayoutEntry {
     EntryKind kind;

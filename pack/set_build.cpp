@@ -58,6 +58,7 @@ struct Item {
     uint64_t bytes = 0;              // in whole clusters
     std::string entryLine;           // info.txt entry without the disk number: ",1,PROG,HELP\"
     bool start = false;
+    bool newDisk = false;  // the layout starts a new disk with it
     int layoutLine = 0;
     int disk = 0;
 };
@@ -65,7 +66,12 @@ struct Item {
 bool MakeItems(const Layout& layout, const std::string& staging, std::vector<Item>& items,
                std::vector<std::string>& errors) {
     int startItem = -1;
+    bool newDisk = false;
     for (const LayoutEntry& e : layout.entries) {
+        if (e.kind == EntryKind::NewDisk) {
+            newDisk = true;
+            continue;
+        }
         const std::string where = "layout " + std::to_string(e.line) + "行目: ";
         std::string error;
         std::error_code ec;
@@ -80,6 +86,8 @@ bool MakeItems(const Layout& layout, const std::string& staging, std::vector<Ite
             item.bytes = Clusters(fs::file_size(e.source, ec));
             item.entryLine = ",2," + item.names[0] + (e.subfolder.empty() ? "" : "," + e.subfolder);
             item.layoutLine = e.line;
+            item.newDisk = newDisk;
+            newDisk = false;
             items.push_back(item);
             continue;
         }
@@ -112,6 +120,8 @@ bool MakeItems(const Layout& layout, const std::string& staging, std::vector<Ite
         item.start = e.kind == EntryKind::Start;
         item.layoutLine = e.line;
         if (item.start) startItem = static_cast<int>(items.size());
+        item.newDisk = newDisk;
+        newDisk = false;
         items.push_back(item);
     }
     return errors.empty();
@@ -138,6 +148,7 @@ int AssignDisks(const Layout& layout, std::vector<Item>& items, uint64_t capacit
     uint64_t used =
         everyDisk + (layout.program.empty() ? 0 : Clusters(fs::file_size(layout.program, ec)));
     int disk = 1;
+    int placed = 0;  // items on the current disk
     for (Item& item : items) {
         uint64_t room = capacity > everyDisk ? capacity - everyDisk : 0;
         if (item.bytes > room) {
@@ -147,12 +158,14 @@ int AssignDisks(const Layout& layout, std::vector<Item>& items, uint64_t capacit
                              std::to_string(room) + " バイト) に収まりません。");
             continue;
         }
-        if (used + item.bytes > capacity) {
+        if (used + item.bytes > capacity || (item.newDisk && placed > 0)) {
             ++disk;
             used = everyDisk;
+            placed = 0;
         }
         item.disk = disk;
         used += item.bytes;
+        ++placed;
     }
     return errors.empty() ? disk : 0;
 }
