@@ -25,7 +25,7 @@ std::string Quoted(const std::string& s) {
 }
 
 bool Run(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1 </dev/null").c_str()) == 0;
+    return std::system(("(" + command + ") >/dev/null 2>&1 </dev/null").c_str()) == 0;
 }
 #endif
 

@@ -1,0 +1,211 @@
+// mendor-pack build: the bundled sample remade from its layout, disks assigned by capacity,
+// and layouts or outputs it refuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "lzh/tests/archive_testing.h"
+#include "pack/set_build.h"
+#include "pack/set_check.h"
+#include "pack/tests/pack_fixture.h"
+#include "pack/tool_runner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using pack_testing::ReadFile;
+using pack_testing::TempRoot;
+using pack_testing::WriteFile;
+
+std::vector<lzh_testing::DecodedMember> Members(const std::string& archivePath) {
+    std::vector<lzh_testing::DecodedMember> members;
+    EXPECT_EQ(lzh_testing::DecodeAll(ReadFile(archivePath), members), lzh::Status::End)
+        << archivePath;
+    return members;
+}
+
+std::vector<pack::Finding> Errors(const std::vector<std::string>& disks, bool programLater) {
+    pack::DiskSet set;
+    std::string error;
+    EXPECT_TRUE(set.Read(disks, error)) << error;
+    pack::CheckOptions options;
+    options.programLater = programLater;
+    std::vector<pack::Finding> errors;
+    for (const pack::Finding& f : pack::CheckUpdateSet(set, options))
+        if (f.severity == pack::Severity::Error) errors.push_back(f);
+    return errors;
+}
+
+// The files the sample's layout names, taken out of the bundled sample itself.
+void SampleSources(const TempRoot& root) {
+    const fs::path samples = PACK_SAMPLES;
+    const std::pair<const char*, const char*> archives[] = {
+        {"disk1/PROG.lzh", "prog"}, {"disk1/START1.lzh", "start1"}, {"disk1/START2.lzh", "start2"},
+        {"disk1/HELP.lzh", "help"}, {"disk2/DATA.lzh", "data"},     {"disk2/VOICE.lzh", "voice"}};
+    for (const auto& a : archives)
+        for (const auto& m : Members((samples / a.first).string()))
+            WriteFile(root.Path(std::string("src/") + a.second + "/" + m.header.path), m.data);
+    for (const char* p : {"view.bmp", "notice.bmp", "folder.bmp", "confirm.bmp"})
+        WriteFile(root.Path(std::string("src/pictures/") + p),
+                  ReadFile((samples / "disk1" / p).string()));
+    WriteFile(root.Path("src/README.TXT"), ReadFile((samples / "disk1/README.TXT").string()));
+    WriteFile(root.Path("src/MASTER21.DAT"), ReadFile((samples / "disk2/MASTER21.DAT").string()));
+    WriteFile(root.Path("src/layout.txt"), ReadFile((samples / "source/layout.txt").string()));
+}
+
+TEST(PackBuild, RemakesTheBundledSampleFromItsLayout) {
+    TempRoot root;
+    SampleSources(root);
+    pack::BuildResult result;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(
+        pack::BuildUpdateSet(root.Path("src/layout.txt"), root.Path("out"), {}, result, errors))
+        << (errors.empty() ? "" : errors[0]);
+    ASSERT_EQ(result.diskFolders.size(), 2u);
+    const fs::path samples = PACK_SAMPLES;
+    for (const char* disk : {"disk1", "disk2"}) {
+        SCOPED_TRACE(disk);
+        std::vector<std::string> made, bundled;
+        for (const auto& e : fs::directory_iterator(root.Path(std::string("out/") + disk)))
+            made.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(samples / disk))
+            bundled.push_back(e.path().filename().string());
+        std::sort(made.begin(), made.end());
+        std::sort(bundled.begin(), bundled.end());
+        ASSERT_EQ(made, bundled);
+        for (const std::string& name : made) {
+            const std::string ours = root.Path(std::string("out/") + disk + "/" + name);
+            const std::string theirs = (samples / disk / name).string();
+            if (name.size() > 4 && name.substr(name.size() - 4) == ".lzh") {
+                auto a = Members(ours), b = Members(theirs);
+                ASSERT_EQ(a.size(), b.size()) << name;
+                for (size_t i = 0; i < a.size(); ++i) {
+                    EXPECT_EQ(a[i].header.path, b[i].header.path) << name;
+                    EXPECT_TRUE(a[i].data == b[i].data || a[i].header.path == "wave.lzh") << name;
+                }
+            } else {
+                EXPECT_TRUE(ReadFile(ours) == ReadFile(theirs)) << name;
+            }
+        }
+    }
+    EXPECT_TRUE(Errors(result.diskFolders, true).empty());
+}
+
+// Layout of a few incompressible files, for the disk assignment.
+std::string LayoutOf(const std::string& entries) {
+    // Layouts are UTF-8, whatever the literals of this file become.
+    return u8"title = 製品 アップデート\nfolder = C:\\APP\nsettings = vemora1.ini\n"
+           "keyword = Pro\n"
+           "view_picture = p.bmp\nnotice_picture = p.bmp\nfolder_picture = p.bmp\n"
+           "confirm_picture = p.bmp\n" +
+           entries;
+}
+
+std::string Noise(size_t size, uint32_t seed) {
+    std::string s(size, '\0');
+    for (char& c : s) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 23);
+    }
+    return s;
+}
+
+TEST(PackBuild, EntriesGoOntoDisksByCapacityInTheirOrder) {
+    TempRoot root;
+    WriteFile(root.Path("src/p.bmp"), pack_testing::TinyBitmap());
+    WriteFile(root.Path("src/a/A.BIN"), Noise(600000, 1));
+    WriteFile(root.Path("src/b/B.BIN"), Noise(600000, 2));
+    WriteFile(root.Path("src/c/C.BIN"), Noise(600000, 3));
+    WriteFile(root.Path("src/s/S.DAT"), "start");
+    WriteFile(root.Path("src/M.DAT"), "m");
+    WriteFile(
+        root.Path("src/layout.txt"),
+        LayoutOf("archive A a\nstart 1 s\narchive B b\narchive C c DATA\nfile M.DAT MASTER\\21\n"));
+    pack::BuildResult result;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(
+        pack::BuildUpdateSet(root.Path("src/layout.txt"), root.Path("out"), {}, result, errors))
+        << (errors.empty() ? "" : errors[0]);
+    ASSERT_EQ(result.diskFolders.size(), 2u);
+    std::string info = ReadFile(root.Path("out/disk2/info.txt"));
+    EXPECT_EQ(info, ReadFile(root.Path("out/disk1/info.txt")));
+    // Subfolders get their trailing backslash; A, START1 and B fill disk 1, C and M go on disk 2.
+    EXPECT_NE(
+        info.find("\r\n1,1,A\r\n1,1,START\r\n1,1,B\r\n2,1,C,DATA\\\r\n2,2,M.DAT,MASTER\\21\\\r\n"),
+        std::string::npos)
+        << info;
+    EXPECT_TRUE(fs::exists(root.Path("out/disk1/START1.lzh")));
+    EXPECT_FALSE(fs::exists(root.Path("out/.archives")));
+    // Stored, as compressing noise does not help.
+    auto members = Members(root.Path("out/disk2/C.lzh"));
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(std::string(members[0].header.method, 5), "-lh0-");
+    EXPECT_TRUE(members[0].data == Noise(600000, 3));
+    EXPECT_TRUE(Errors(result.diskFolders, true).empty());
+}
+
+TEST(PackBuild, RefusesWhatCannotBeBuiltAndLeavesNothingBehind) {
+    struct Case {
+        const char* name;
+        std::string layout;
+        const char* message;
+    } cases[] = {
+        {"a file larger than a disk", LayoutOf("archive BIG big\n"), "1 枚のディスク"},
+        {"an unknown key", LayoutOf("archive A a\ncolour = red\n"), "「colour」"},
+        {"a missing source", LayoutOf("archive A nothing\n"), "nothing"},
+        {"a folder inside an archive's folder", LayoutOf("archive D deep\n"),
+         "フォルダは入れられません"},
+        {"a wrong edition", LayoutOf("start x a\n"), "エディション「x」"},
+        {"no entries", LayoutOf(""), "項目"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempRoot root;
+        WriteFile(root.Path("src/p.bmp"), pack_testing::TinyBitmap());
+        WriteFile(root.Path("src/a/A.BIN"), "a");
+        WriteFile(root.Path("src/big/BIG.BIN"), Noise(1500000, 9));
+        WriteFile(root.Path("src/deep/sub/X.BIN"), "x");
+        WriteFile(root.Path("src/layout.txt"), c.layout);
+        pack::BuildResult result;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(pack::BuildUpdateSet(root.Path("src/layout.txt"), root.Path("out"), {}, result,
+                                          errors));
+        std::string all;
+        for (const std::string& e : errors) all += e + "\n";
+        EXPECT_NE(all.find(c.message), std::string::npos) << all;
+        EXPECT_FALSE(fs::exists(root.Path("out")));
+    }
+}
+
+TEST(PackBuild, ANonEmptyOutputFolderIsLeftAlone) {
+    TempRoot root;
+    WriteFile(root.Path("src/p.bmp"), pack_testing::TinyBitmap());
+    WriteFile(root.Path("src/a/A.BIN"), "a");
+    WriteFile(root.Path("src/layout.txt"), LayoutOf("archive A a\n"));
+    WriteFile(root.Path("out/KEEP.TXT"), "mine");
+    pack::BuildResult result;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(
+        pack::BuildUpdateSet(root.Path("src/layout.txt"), root.Path("out"), {}, result, errors));
+    EXPECT_EQ(ReadFile(root.Path("out/KEEP.TXT")), "mine");
+    EXPECT_FALSE(fs::exists(root.Path("out/disk1")));
+}
+
+TEST(PackBuild, FloppyImagesPassTheCheck) {
+    if (!pack::MtoolsInstalled()) GTEST_SKIP() << "mtools (mformat, mcopy) not installed";
+    TempRoot root;
+    SampleSources(root);
+    pack::BuildOptions options;
+    options.images = true;
+    pack::BuildResult result;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(pack::BuildUpdateSet(root.Path("src/layout.txt"), root.Path("out"), options, result,
+                                     errors))
+        << (errors.empty() ? "" : errors[0]);
+    ASSERT_EQ(result.images.size(), 2u);
+    EXPECT_EQ(fs::file_size(result.images[0]), 1474560u);
+    EXPECT_TRUE(Errors(result.images, true).empty());
+}
+
+}  // namespace
