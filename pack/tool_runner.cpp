@@ -17,67 +17,63 @@ const char kNoMtools[] =
     "フロッピーイメージには mtools (mformat, mcopy) が要ります。"
     "Debian では apt-get install mtools で入ります。";
 
-#if !defined(_WIN32)
 std::string Quoted(const std::string& s) {
     std::string q = "'";
     for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
 
+// Commands run through the POSIX shell; the Windows build runs none.
 bool Run(const std::string& command) {
+#if defined(_WIN32)
+    (void)command;
+    return false;
+#else
     return std::system(("(" + command + ") >/dev/null 2>&1 </dev/null").c_str()) == 0;
-}
 #endif
+}
+
+bool MtoolsReady(std::string& error) {
+    if (MtoolsInstalled()) return true;
+    error = kNoMtools;
+    return false;
+}
+
+std::string NewTemporaryFolder() {
+#if defined(_WIN32)
+    return std::string();
+#else
+    char pattern[] = "/tmp/mendor-pack-XXXXXX";
+    return mkdtemp(pattern) ? std::string(pattern) : std::string();
+#endif
+}
 
 }  // namespace
 
-bool MtoolsInstalled() {
-#if defined(_WIN32)
-    return false;
-#else
-    return Run("command -v mformat && command -v mcopy");
-#endif
-}
+bool MtoolsInstalled() { return Run("command -v mformat && command -v mcopy"); }
 
 bool CopyOutOfImage(const std::string& image, std::string& folder, std::string& error) {
-#if defined(_WIN32)
-    (void)image, (void)folder;
-    error = kNoMtools;
-    return false;
-#else
-    if (!MtoolsInstalled()) {
-        error = kNoMtools;
-        return false;
-    }
-    char pattern[] = "/tmp/mendor-pack-XXXXXX";
-    if (!mkdtemp(pattern)) {
+    if (!MtoolsReady(error)) return false;
+    folder = NewTemporaryFolder();
+    if (folder.empty()) {
         error = "一時フォルダを作れません。";
         return false;
     }
-    folder = pattern;
-    // MTOOLS_SKIP_CHECK: images made by other tools may have odd geometry fields.
+    // MTOOLS_SKIP_CHECK: images made by other tools may have odd geometry fields. An empty
+    // image has nothing to copy; anything else that mcopy refuses is not a floppy image.
     if (!Run("MTOOLS_SKIP_CHECK=1 mcopy -s -n -m -i " + Quoted(image) + " '::*' " +
-             Quoted(folder + "/"))) {
-        // An empty image has nothing to copy; anything else is not a floppy image.
-        if (!Run("MTOOLS_SKIP_CHECK=1 mdir -i " + Quoted(image) + " ::")) {
-            error = "フロッピーイメージとして読めません。";
-            return false;
-        }
+             Quoted(folder + "/")) &&
+        !Run("MTOOLS_SKIP_CHECK=1 mdir -i " + Quoted(image) + " ::")) {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+        error = "フロッピーイメージとして読めません。";
+        return false;
     }
     return true;
-#endif
 }
 
 bool MakeImage(const std::string& folder, const std::string& image, std::string& error) {
-#if defined(_WIN32)
-    (void)folder, (void)image;
-    error = kNoMtools;
-    return false;
-#else
-    if (!MtoolsInstalled()) {
-        error = kNoMtools;
-        return false;
-    }
+    if (!MtoolsReady(error)) return false;
     std::error_code ec;
     fs::remove(image, ec);
     std::string files;
@@ -90,7 +86,6 @@ bool MakeImage(const std::string& folder, const std::string& image, std::string&
         return false;
     }
     return true;
-#endif
 }
 
 }  // namespace pack
