@@ -8,6 +8,7 @@
 
 #include "lzh/archive_command.h"
 #include "lzh/core/archive_reader.h"
+#include "lzh/encoder/archive_writer.h"
 #include "lzh/tests/archive_testing.h"
 #include "lzh/tests/sha256.h"
 #include "lzh/tests/temp_folder.h"
@@ -30,6 +31,18 @@ const std::string kJapaneseName = u8"ソ表予能.txt";  // the native tool writ
 
 std::string Fixture(const std::string& name) {
     return lzh_testing::ReadAll(kFixtures + "/" + name, nullptr);
+}
+
+// An archive as update disks hold them: -lh5- members from our encoder.
+std::string Lh5Archive(const std::vector<std::pair<std::string, std::string>>& members) {
+    lzh::StringArchiveSink sink;
+    lzh::ArchiveWriter writer(sink, lzh::WriteMethod::Lh5, 2);
+    for (const auto& m : members) {
+        lzh::StringMemberSource source(m.second);
+        EXPECT_EQ(writer.Add(m.first, 987156000, source), lzh::WriteStatus::Ok);
+    }
+    EXPECT_EQ(writer.Finish(), lzh::WriteStatus::Ok);
+    return sink.bytes();
 }
 
 struct Result {
@@ -103,11 +116,12 @@ TEST(Extract, ReadOnlyExistingFileIsReplaced) {
 
 TEST(Extract, ArchiveMayReplaceItself) {
     lzh_testing::TempFolder temp;
-    std::string inner = MakeArchive({MakeEncodedMember("-lh0-", 0, "SELF.lzh", "new version")});
+    std::string inner = Lh5Archive({{"SELF.lzh", "new version, new version, new version"}});
     ASSERT_TRUE(lzh_testing::WriteFile(temp.path() + "SELF.lzh", inner));
     Result r = Extract(temp.path() + "SELF", temp.path());
     EXPECT_EQ(r.code, 0) << r.message;
-    EXPECT_EQ(lzh_testing::ReadAll(temp.path() + "SELF.lzh", nullptr), "new version");
+    EXPECT_EQ(lzh_testing::ReadAll(temp.path() + "SELF.lzh", nullptr),
+              "new version, new version, new version");
 }
 
 TEST(Extract, FoldersAreSkippedAndStoredPathsDropped) {
@@ -136,9 +150,8 @@ TEST(Extract, FoldersAreSkippedAndStoredPathsDropped) {
 
 TEST(Extract, NamesDifferingInCaseAreOneFileOnWindowsOnly) {
     lzh_testing::TempFolder temp;
-    ASSERT_TRUE(lzh_testing::WriteFile(
-        temp.path() + "A.lzh", MakeArchive({MakeEncodedMember("-lh0-", 0, "Read.Me", "first"),
-                                            MakeEncodedMember("-lh0-", 1, "READ.ME", "second")})));
+    ASSERT_TRUE(lzh_testing::WriteFile(temp.path() + "A.lzh",
+                                       Lh5Archive({{"Read.Me", "first"}, {"READ.ME", "second"}})));
     std::string destination = temp.path() + "out";
     ASSERT_TRUE(lzh_testing::MakeFolder(destination));
     Result r = Extract(temp.path() + "A", destination);
