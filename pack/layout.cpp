@@ -120,15 +120,20 @@ bool ReadLayout(const std::string& path, Layout& layout, std::vector<std::string
             Cp932ToLocal(source, utf8Source);
             entry.source = (base / utf8Source).string();
             if (words.size() > needed) entry.subfolder = WithBackslash(words[needed]);
-            if (entry.kind == EntryKind::Start &&
-                (entry.name.find_first_not_of("0123456789") != std::string::npos ||
-                 std::stoi(entry.name.substr(0, 3)) > 99)) {
-                errors.push_back(where + "エディション「" + entry.name +
-                                 "」が 0 から 99 の数字ではありません。");
-                continue;
+            if (entry.kind == EntryKind::Start) {
+                // Mendor appends the edition in decimal without leading zeros: START3, START99.
+                if (entry.name.empty() || entry.name.size() > 2 ||
+                    entry.name.find_first_not_of("0123456789") != std::string::npos) {
+                    errors.push_back(where + "エディション「" + entry.name +
+                                     "」が 0 から 99 の数字ではありません。");
+                    continue;
+                }
+                entry.name = std::to_string(std::stoi(entry.name));
             }
-            if (entry.name.find_first_of(",\\/:") != std::string::npos) {
-                errors.push_back(where + "名前「" + entry.name + "」に使えない文字があります。");
+            if (entry.name.find_first_of(",\\/:") != std::string::npos ||
+                entry.subfolder.find(',') != std::string::npos) {
+                errors.push_back(where +
+                                 "名前かサブフォルダに使えない文字 (, \\ / :) があります。");
                 continue;
             }
             layout.entries.push_back(entry);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <system_error>
 
 #include "lzh/encoder/file_io.h"
@@ -83,6 +84,11 @@ bool MakeItems(const Layout& layout, const std::string& staging, std::vector<Ite
             Item item;
             item.files.push_back(e.source);
             item.names.push_back(Cp932Name(e.source));
+            if (item.names[0].find(',') != std::string::npos) {
+                errors.push_back(where + item.names[0] +
+                                 ": 「,」を含む名前は info.txt に書けません。");
+                continue;
+            }
             item.bytes = Clusters(fs::file_size(e.source, ec));
             item.entryLine = ",2," + item.names[0] + (e.subfolder.empty() ? "" : "," + e.subfolder);
             item.layoutLine = e.line;
@@ -194,10 +200,25 @@ bool LayOut(const Layout& layout, const std::vector<Item>& items, int disks, con
         if (d == 1 && !layout.program.empty())
             CopyInto(layout.program, folder, "Mendor.exe", errors);
     }
-    for (const Item& item : items)
-        for (size_t i = 0; i < item.files.size(); ++i)
-            CopyInto(item.files[i], result.diskFolders[static_cast<size_t>(item.disk - 1)],
-                     item.names[i], errors);
+    // Two files of one name on a disk would leave only the last: refused.
+    std::vector<std::set<std::string>> names(static_cast<size_t>(disks));
+    for (auto& onDisk : names) {
+        onDisk.insert("INFO.TXT");
+        for (int i = 0; i < 4; ++i) onDisk.insert(UpperCp932(layout.lines[20 + i]));
+    }
+    if (!layout.program.empty()) names[0].insert("MENDOR.EXE");
+    for (const Item& item : items) {
+        const size_t d = static_cast<size_t>(item.disk - 1);
+        for (size_t i = 0; i < item.files.size(); ++i) {
+            if (!names[d].insert(UpperCp932(item.names[i])).second) {
+                errors.push_back("layout " + std::to_string(item.layoutLine) + "行目: ディスク " +
+                                 std::to_string(item.disk) + " に " + item.names[i] +
+                                 " が二つあります。");
+                continue;
+            }
+            CopyInto(item.files[i], result.diskFolders[d], item.names[i], errors);
+        }
+    }
     result.hasProgram = !layout.program.empty();
     return errors.empty();
 }

@@ -158,6 +158,10 @@ TEST(PackBuild, RefusesWhatCannotBeBuiltAndLeavesNothingBehind) {
          "フォルダは入れられません"},
         {"a wrong edition", LayoutOf("start x a\n"), "エディション「x」"},
         {"no entries", LayoutOf(""), "項目"},
+        {"an edition of three digits", LayoutOf("start 007 a\n"), "エディション「007」"},
+        {"two files of one name on a disk", LayoutOf("file a/A.BIN\nfile a/A.BIN DOC\n"),
+         "A.BIN が二つ"},
+        {"two archives of one name", LayoutOf("archive A a\narchive a a\n"), "A.lzh が二度"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -119,8 +119,8 @@ TEST(EncoderRoundTrip, OurDecoderGivesBackEveryMemberWithNameTimeAndMethod) {
                 EXPECT_EQ(h.unixTime, kTime);
             }
             // Repeats farther back than the window are only found by lh7.
-            bool far = std::strcmp(inputs[i].name, "FAR.TXT") == 0 && c.method != WriteMethod::Lh7;
-            if (inputs[i].compressible && !far) {
+            bool beyondWindow = std::strcmp(inputs[i].name, "FAR.TXT") == 0 && c.method != WriteMethod::Lh7;
+            if (inputs[i].compressible && !beyondWindow) {
                 EXPECT_LT(h.packedSize, inputs[i].data.size() * 6 / 10);
             }
         }
