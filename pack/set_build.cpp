@@ -195,7 +195,10 @@ bool LayOut(const Layout& layout, const std::vector<Item>& items, int disks, con
         result.diskFolders.push_back(folder);
         std::ofstream(fs::path(folder) / "info.txt", std::ios::binary) << info;
         for (int i = 0; i < 4; ++i)
-            if (!layout.pictures[i].empty())
+            // One picture may serve several lines: copied once.
+            if (!layout.pictures[i].empty() &&
+                std::find(layout.lines + 20, layout.lines + 20 + i, layout.lines[20 + i]) ==
+                    layout.lines + 20 + i)
                 CopyInto(layout.pictures[i], folder, layout.lines[20 + i], errors);
         if (d == 1 && !layout.program.empty())
             CopyInto(layout.program, folder, "Mendor.exe", errors);
