@@ -73,14 +73,14 @@ std::string BaseName(const std::string& file) {
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-struct EntryLine {
+struct NumberedEntry {
     InstallEntry entry;
     int line;
 };
 
 // info.txt's lines and entries as the loader reads them, with every problem it would hide.
-std::vector<EntryLine> CheckDescription(const std::string& bytes, UpdateRecord& record,
-                                        Findings& out) {
+std::vector<NumberedEntry> CheckDescription(const std::string& bytes, UpdateRecord& record,
+                                            Findings& out) {
     std::vector<std::string> lines = SplitTextLines(bytes);
     record = ParseUpdateDescriptionBytes(bytes);
     if (lines.size() < static_cast<size_t>(kPositionalLines)) {
@@ -100,13 +100,14 @@ std::vector<EntryLine> CheckDescription(const std::string& bytes, UpdateRecord& 
                       "タブが 100 組を超えています。101 組目からは改行にならず、"
                       "そのまま表示されます。");
     }
-    std::vector<EntryLine> entries;
+    std::vector<NumberedEntry> entries;
     bool reportedTooMany = false;
     for (size_t i = kPositionalLines; i < lines.size(); ++i) {
         const int line = static_cast<int>(i) + 1;
         const std::string& text = lines[i];
         InstallEntry entry;
-        if (!ParseInstallEntry(text, entry)) {
+        const EntryLine parsed = ParseInstallEntry(text, entry);
+        if (parsed == EntryLine::NoEntry) {
             if (text.find_first_not_of(" \t") == std::string::npos) {
                 out.Warning(LineOf(line), "空行は読み飛ばされます。");
             } else {
@@ -115,6 +116,12 @@ std::vector<EntryLine> CheckDescription(const std::string& bytes, UpdateRecord& 
                     "インストール項目ではありません (「ディスク,種類,ファイル名[,サブフォルダ]」"
                     "の形で、各項目は空にできません)。この行は無視されます。");
             }
+            continue;
+        }
+        if (parsed == EntryLine::BadNumber) {
+            out.Error(LineOf(line),
+                      "ディスク番号か種類が 0 から " + Number(kMaxEntryNumber) +
+                          " の数ではありません。Mendor はこの更新全体を受け付けません。");
             continue;
         }
         if (entries.size() == static_cast<size_t>(kMaxInstallEntries)) {
@@ -152,9 +159,9 @@ std::vector<EntryLine> CheckDescription(const std::string& bytes, UpdateRecord& 
     return entries;
 }
 
-void CheckEntryFiles(const std::vector<EntryLine>& entries, const DiskSet& set, Findings& out) {
+void CheckEntryFiles(const std::vector<NumberedEntry>& entries, const DiskSet& set, Findings& out) {
     const std::vector<Disk>& disks = set.disks();
-    for (const EntryLine& e : entries) {
+    for (const NumberedEntry& e : entries) {
         const InstallEntry& entry = e.entry;
         const bool archive = entry.nKind == kKindArchive;
         if (entry.nDisk < 1) continue;
@@ -190,10 +197,10 @@ void CheckEntryFiles(const std::vector<EntryLine>& entries, const DiskSet& set, 
 
 // Disk 1 first; a disk once left is never asked for again (entries on disk 1 are read from
 // whatever disk is in the drive, without a prompt).
-void CheckDiskOrder(const std::vector<EntryLine>& entries, Findings& out) {
+void CheckDiskOrder(const std::vector<NumberedEntry>& entries, Findings& out) {
     int current = 1;
     std::set<int> left;
-    for (const EntryLine& e : entries) {
+    for (const NumberedEntry& e : entries) {
         int disk = e.entry.nDisk;
         if (disk < 1) continue;
         if (disk == 1 && current != 1) {
@@ -203,14 +210,6 @@ void CheckDiskOrder(const std::vector<EntryLine>& entries, Findings& out) {
             continue;
         }
         if (disk == current) continue;
-        // The disk prompt waits for the entry's file as listed; a start archive's file carries
-        // the edition's number, so "START.lzh" is never found.
-        if (e.entry.nKind == kKindArchive && BaseName(e.entry.strFile.str()) == "START")
-            out.Error(LineOf(e.line), "開始書庫がディスク " + Number(disk) +
-                                          " の最初の項目です。ディスクの確認は " +
-                                          e.entry.strFile.str() +
-                                          ".lzh を探すので、いつまでも終わりません。"
-                                          "別の項目を先に置いてください。");
         if (left.count(disk))
             out.Error(LineOf(e.line), "ディスク " + Number(disk) + " がディスク " +
                                           Number(current) +
@@ -223,7 +222,7 @@ void CheckDiskOrder(const std::vector<EntryLine>& entries, Findings& out) {
 
 // The editions the installed product can be identified as: keyword numbers that some title
 // matches first, and the maker values when the settings file is piroset1.ini.
-void CheckStartArchives(const UpdateRecord& record, const std::vector<EntryLine>& entries,
+void CheckStartArchives(const UpdateRecord& record, const std::vector<NumberedEntry>& entries,
                         const DiskSet& set, Findings& out) {
     std::string settings = UpperCp932(record.m_strSettingsFile.str());
     const bool maker = settings == "PIROSET1.INI";
@@ -243,7 +242,7 @@ void CheckStartArchives(const UpdateRecord& record, const std::vector<EntryLine>
             if (keyword.IsEmpty()) break;  // an empty keyword matches every title
         }
     }
-    for (const EntryLine& e : entries) {
+    for (const NumberedEntry& e : entries) {
         const InstallEntry& entry = e.entry;
         if (entry.nKind != kKindArchive || BaseName(entry.strFile.str()) != "START") continue;
         if (entry.nDisk < 1 || entry.nDisk > static_cast<int>(set.disks().size())) continue;
@@ -389,7 +388,7 @@ std::vector<Finding> CheckUpdateSet(const DiskSet& set, const CheckOptions& opti
         return out.Take();
     }
     UpdateRecord record;
-    std::vector<EntryLine> entries = CheckDescription(ReadBytes(info->localPath), record, out);
+    std::vector<NumberedEntry> entries = CheckDescription(ReadBytes(info->localPath), record, out);
     CheckPictures(record, set, out);
     CheckEntryFiles(entries, set, out);
     CheckStartArchives(record, entries, set, out);

@@ -68,6 +68,9 @@ TEST(PackCheck, FindsEachSeededMistake) {
          "info.txt 42行目", "ディスク番号「l」"},
         {"a kind that does not parse", [](GoodSet& s) { s.lines[41] = "1,a,PROG"; }, nullptr,
          "info.txt 42行目", "種類「a」"},
+        {"a disk number Mendor refuses the update for",
+         [](GoodSet& s) { s.lines[41] = "1000,1,PROG"; }, nullptr, "info.txt 42行目",
+         "この更新全体を受け付けません"},
         {"a field after the subfolder", [](GoodSet& s) { s.lines[44] = "2,1,DATA,DATA\\,X"; },
          nullptr, "info.txt 45行目", "「,X」"},
         {"tabs past the hundredth",
@@ -129,16 +132,6 @@ TEST(PackCheck, FindsEachSeededMistake) {
         {"an entry on disk 1 after disk 2",
          [](GoodSet& s) { s.lines.push_back("1,2,README.TXT,DOC\\"); }, nullptr, "info.txt 47行目",
          "ディスク 2 のあとにディスク 1"},
-        {"a start archive first on its disk",
-         [](GoodSet& s) {
-             s.lines[42] = "1,2,README.TXT,DOC\\";
-             s.lines[43] = "2,1,START";
-         },
-         [](const TempRoot& r) {
-             fs::rename(r.Path("disk1/START1.lzh"), r.Path("disk2/START1.lzh"));
-             fs::rename(r.Path("disk1/START2.lzh"), r.Path("disk2/START2.lzh"));
-         },
-         "info.txt 44行目", "開始書庫がディスク 2 の最初の項目"},
         {"no Mendor.exe on disk 1", nullptr,
          [](const TempRoot& r) { fs::remove(r.Path("disk1/Mendor.exe")); }, "disk1",
          "Mendor.exe がありません"},
