@@ -59,6 +59,19 @@ std::string UpperCp932(const std::string& name) {
     return s.str();
 }
 
+bool EndsWithBackslash(const std::string& text) {
+    bool last = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsShiftJisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
+            ++i;
+            last = false;
+        } else {
+            last = text[i] == '\\';
+        }
+    }
+    return last;
+}
+
 const DiskFile* Disk::Find(const std::string& name) const {
     const std::string key = UpperCp932(name);
     for (const DiskFile& f : files)

@@ -47,5 +47,7 @@ class DiskSet {
 
 // ASCII letters upper-cased; double-byte characters of code page 932 left as they are.
 std::string UpperCp932(const std::string& name);
+// The last character of a code page 932 text is a backslash (not the second byte of ソ).
+bool EndsWithBackslash(const std::string& text);
 
 }  // namespace pack

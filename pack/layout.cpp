@@ -4,6 +4,8 @@
 #include <fstream>
 #include <map>
 
+#include "framework/cstring.h"
+#include "pack/disk_set.h"
 #include "pack/local_text.h"
 
 namespace fs = std::filesystem;
@@ -41,19 +43,7 @@ std::vector<std::string> Words(const std::string& s) {
 }
 
 std::string WithBackslash(const std::string& folder) {
-    if (folder.empty() || folder.back() == '\\') return folder;
-    // The last byte may be the second byte of a double-byte character such as ソ.
-    bool lastIsSeparator = false;
-    for (size_t i = 0; i < folder.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(folder[i]);
-        if (((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < folder.size()) {
-            ++i;
-            lastIsSeparator = false;
-        } else {
-            lastIsSeparator = folder[i] == '\\';
-        }
-    }
-    return lastIsSeparator ? folder : folder + "\\";
+    return folder.empty() || EndsWithBackslash(folder) ? folder : folder + "\\";
 }
 
 // Line indexes (0-based) of the single-valued keys.
@@ -94,7 +84,7 @@ bool ReadLayout(const std::string& path, Layout& layout, std::vector<std::string
         if (text.empty() || text[0] == '#') continue;
         std::string line;
         if (!Utf8ToCp932(text, line)) {
-            errors.push_back(where + "UTF-8 のシフトJIS にできない文字があります。");
+            errors.push_back(where + "シフトJIS で表せない文字 (か UTF-8 でない文字) があります。");
             continue;
         }
         std::vector<std::string> words = Words(line);
@@ -150,7 +140,10 @@ bool ReadLayout(const std::string& path, Layout& layout, std::vector<std::string
             // A message line break is a tab and one more character (another tab).
             std::string converted;
             for (size_t i = 0; i < value.size(); ++i) {
-                if (value.compare(i, 2, "\\n") == 0) {
+                if (IsShiftJisLeadByte(static_cast<unsigned char>(value[i])) &&
+                    i + 1 < value.size()) {
+                    converted += value.substr(i++, 2);  // its second byte may be a backslash
+                } else if (value.compare(i, 2, "\\n") == 0) {
                     converted += "\t\t";
                     ++i;
                 } else {

@@ -52,20 +52,6 @@ bool AllDigits(const std::string& s) {
     return true;
 }
 
-// The last character of a code page 932 text is a backslash (not the second byte of ソ).
-bool EndsWithBackslash(const std::string& s) {
-    bool last = false;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (IsShiftJisLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) {
-            ++i;
-            last = false;
-        } else {
-            last = s[i] == '\\';
-        }
-    }
-    return last;
-}
-
 // The name after the last folder and before the extension.
 std::string BaseName(const std::string& file) {
     std::string name = lzh::LastComponent(lzh::NormalizeSeparators(file));
