@@ -98,7 +98,7 @@ TEST(PackCheck, FindsEachSeededMistake) {
          "disk2\\DATA.lzh", "DATA.lzh"},
         {"an archive of a method Mendor does not read", nullptr,
          [](const TempRoot& r) {
-             lzh_testing::MemberSpec m;
+             lzh_testing::TestMember m;
              m.method = "-lh9-";
              m.level = 2;
              m.name = "PROG.EXE";
