@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Extraction speed of the native mendor-lzh against bsdtar (libarchive), 7-Zip and cp.
+"""Extraction speed of the native mendor-lzh against bsdtar (libarchive), 7-Zip and cp, and
+the cost of a progress callback: mendor-lzh --progress against itself without one.
 
 Builds 64 MiB of mixed input (files of /usr/share/doc and /usr/bin, half each, in one folder
 with unique names so that every tool writes the same files), archives it with jlha as lh5, lh6
@@ -72,6 +73,18 @@ def median_of(command, out, runs):
     return wall, statistics.median(CPU_TIMES)
 
 
+def interleaved(commands, out, runs):
+    """(wall, CPU) medians of each command, run in turn in every round."""
+    walls = [[] for _ in commands]
+    cpus = [[] for _ in commands]
+    for _ in range(runs):
+        for i, command in enumerate(commands):
+            del CPU_TIMES[:]
+            walls[i].append(timed(command, out))
+            cpus[i].append(CPU_TIMES[0])
+    return [(statistics.median(w), statistics.median(c)) for w, c in zip(walls, cpus)]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--size-mib", type=int, default=64)
@@ -93,8 +106,8 @@ def main():
     print("cp: %.3f s wall, %.3f s CPU (%.0f MB/s)" % (cp, cp_cpu, total / cp / 1e6))
     print("median of %d runs; wall-clock seconds, CPU (user + system) seconds in brackets" %
           args.runs)
-    print("%-5s %17s %17s %17s %13s %13s" % ("", "ours", "bsdtar", "7z", "bsdtar/ours",
-                                              "7z/ours"))
+    print("%-5s %17s %17s %17s %13s %13s %17s %15s" % (
+        "", "ours", "bsdtar", "7z", "bsdtar/ours", "7z/ours", "ours+progress", "progress/ours"))
     for method in ("5", "6", "7"):
         archive = os.path.join(work, "lh%s.lzh" % method)
         subprocess.run(["jlha", "co" + method, archive] + names, cwd=input_folder, check=True,
@@ -103,20 +116,27 @@ def main():
             "ours": [tool, "e", archive, out],
             "bsdtar": ["bsdtar", "-xf", archive, "-C", out],
             "7z": ["7z", "x", "-y", "-o" + out, archive],
+            "progress": [tool, "--progress", "e", archive, out],
         }
         medians = {}
         cpu = {}
-        for name, command in commands.items():
-            medians[name], cpu[name] = median_of(command, out, args.runs)
+        for name in ("bsdtar", "7z"):
+            medians[name], cpu[name] = median_of(commands[name], out, args.runs)
+        # Without and with the progress callback, one after the other in each round, so that a
+        # change in the machine's load falls on both alike.
+        (medians["ours"], cpu["ours"]), (medians["progress"], cpu["progress"]) = interleaved(
+            [commands["ours"], commands["progress"]], out, args.runs)
         # Every tool must have written the same files.
         timed(commands["ours"], out)
         if sorted(os.listdir(out)) != names:
             sys.exit("mendor-lzh did not extract every file of lh%s" % method)
         print("lh%s   %6.3fs (%.3fs) %6.3fs (%.3fs) %6.3fs (%.3fs) %5.2fx (%.2fx) %5.2fx (%.2fx)"
+              " %6.3fs (%.3fs) %7.3f (%.3f)"
               % (method, medians["ours"], cpu["ours"], medians["bsdtar"], cpu["bsdtar"],
                  medians["7z"], cpu["7z"], medians["bsdtar"] / medians["ours"],
                  cpu["bsdtar"] / cpu["ours"], medians["7z"] / medians["ours"],
-                 cpu["7z"] / cpu["ours"]))
+                 cpu["7z"] / cpu["ours"], medians["progress"], cpu["progress"],
+                 medians["progress"] / medians["ours"], cpu["progress"] / cpu["ours"]))
     shutil.rmtree(work)
 
 
