@@ -6,6 +6,7 @@
 //   mendor-lzh l ARCHIVE                         list members
 //   mendor-lzh t ARCHIVE                         test every member's CRC
 // Exit status 0 on success; otherwise the message on standard error.
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -14,18 +15,21 @@
 
 namespace {
 
-// "\r<member> NN%" on standard error whenever the percentage changes.
+// "\r<member> NN%" on standard error, at most ten times a second: a console shows no more,
+// and an archive of many small members is not slowed by its own report.
 class ConsoleProgress : public lzh_command::ExtractProgress {
   public:
     void Report(const lzh_command::ExtractPosition& p) override {
-        int percent = p.memberSize ? static_cast<int>(p.memberDone * 100 / p.memberSize) : 100;
-        if (p.memberDone != 0 && percent == m_percent) return;
-        m_percent = percent;
+        const auto now = std::chrono::steady_clock::now();
+        if (now < m_next) return;
+        m_next = now + std::chrono::milliseconds(100);
+        const int percent =
+            p.memberSize ? static_cast<int>(p.memberDone * 100 / p.memberSize) : 100;
         std::fprintf(stderr, "\r%s %3d%%", lzh_command::ForConsole(p.member).c_str(), percent);
     }
 
   private:
-    int m_percent = -1;
+    std::chrono::steady_clock::time_point m_next;
 };
 
 }  // namespace
