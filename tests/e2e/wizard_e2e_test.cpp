@@ -367,6 +367,7 @@ TEST_F(WizardEndToEnd, WrongFolderThenTheRightOne) {
     ExpectProductUnchanged();
 
     folder = Next(Screen::Folder);
+    EXPECT_FALSE(ReadProgressPanel(mendor.MainFrame()).shown);
     SetItemText(folder.window, IDC_FOLDER_EDIT, "P:\\Vemora5");
     Press(folder, IDOK);
     confirm = Next(Screen::Confirm);
@@ -543,9 +544,13 @@ TEST_F(WizardEndToEnd, LongUpdateKeepsAnsweringAndShowsItsProgress) {
                           << ", filled columns " << panel.filledColumns << " of " << panel.columns;
     EXPECT_NE(panel.source.find("1 枚目のディスクの BIG"), std::string::npos) << panel.source;
 
-    // Alt+F4 and the taskbar's close: refused while the update runs.
+    // Alt+F4, the taskbar's close and the end of the session: refused while the update runs.
     PostMessageA(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
     PostMessageA(frame, WM_CLOSE, 0, 0);
+    DWORD_PTR endSession = 1;
+    EXPECT_TRUE(
+        SendMessageTimeoutA(frame, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 5000, &endSession));
+    EXPECT_EQ(endSession, 0u);
 
     const Shown prompt = Next(Screen::MessageBox);
     EXPECT_EQ(prompt.text, kMsgDisk2);
