@@ -41,7 +41,7 @@ int ExtractWithProgress(const std::string& archive, const std::string& folder,
 }
 
 TEST(ExtractProgress, EveryMemberAndBlockWithTheArchivePosition) {
-    lzh_testing::MemberSpec folder;
+    lzh_testing::TestMember folder;
     folder.method = "-lhd-";
     folder.level = 2;
     folder.directory = "SUB";
