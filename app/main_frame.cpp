@@ -52,6 +52,14 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             break;
+        case WM_CLOSE:
+            // Alt+F4 or the taskbar while the update runs: ending the program then would leave
+            // the product half updated, so the request is refused.
+            if (m_view.Running()) return 0;
+            break;
+        case WM_QUERYENDSESSION:
+            if (m_view.Running()) return FALSE;
+            break;
         case WM_DESTROY:
             ::PostQuitMessage(0);
             return 0;

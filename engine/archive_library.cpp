@@ -8,6 +8,11 @@ namespace {
 // Bound of the library's message; a longer one is cut by the library.
 constexpr unsigned long kMessageSize = 256;
 
+// The member being written and the position in its archive, as the update's progress.
+void ReportMember(void* context, const LzhProgress* p) {
+    static_cast<UpdateProgress*>(context)->Bytes(p->member, p->archiveDone, p->archiveSize);
+}
+
 }  // namespace
 
 void LzhArchiveLibrary::Prepare() {
@@ -17,7 +22,8 @@ void LzhArchiveLibrary::Prepare() {
 
 int LzhArchiveLibrary::Run(const CString& commandLine, CString& message) {
     char output[kMessageSize] = {};
-    const int result = LzhCommand(m_ownerWindow, commandLine, output, kMessageSize);
+    const int result = LzhCommandWithProgress(m_ownerWindow, commandLine, output, kMessageSize,
+                                              m_progress ? ReportMember : nullptr, m_progress);
     output[kMessageSize - 1] = '\0';
     message = output;
     return result;

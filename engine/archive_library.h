@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/update_progress.h"
 #include "framework/cstring.h"
 
 // A file an archive's extraction writes.
@@ -27,10 +28,12 @@ class ArchiveLibrary {
     virtual bool Test(const CString& archivePath) = 0;
 };
 
-// The archive library linked into the program; its messages are owned by ownerWindow.
+// The archive library linked into the program; its messages are owned by ownerWindow. With a
+// progress object, every member written is reported to it.
 class LzhArchiveLibrary : public ArchiveLibrary {
   public:
-    explicit LzhArchiveLibrary(void* ownerWindow) : m_ownerWindow(ownerWindow) {}
+    explicit LzhArchiveLibrary(void* ownerWindow, UpdateProgress* progress = nullptr)
+        : m_ownerWindow(ownerWindow), m_progress(progress) {}
     void Prepare() override;
     int Run(const CString& commandLine, CString& message) override;
     bool ListFiles(const CString& archivePath, std::vector<ArchiveFileInfo>& files,
@@ -39,6 +42,7 @@ class LzhArchiveLibrary : public ArchiveLibrary {
 
   private:
     void* m_ownerWindow;
+    UpdateProgress* m_progress;
 };
 
 // The command that extracts every member of archiveFolder + archiveName (".lzh" supplied by

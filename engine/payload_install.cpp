@@ -223,7 +223,8 @@ size_t DiskEnd(const std::vector<InstallEntry>& entries, size_t first, int curre
 
 InstallResult InstallEntries(std::vector<InstallEntry>& entries, const InstallSource& source,
                              const CString& targetFolder, int systemIndex, UserPrompt& prompt,
-                             ArchiveLibrary& archive, UpdateJournal& journal) {
+                             ArchiveLibrary& archive, UpdateJournal& journal,
+                             UpdateProgress* progress) {
     InstallResult result;
     if (!ResolveStartArchives(entries, systemIndex)) {
         Tell(prompt, kMsgNoSystemName, kCaptionUpdateError);
@@ -238,6 +239,11 @@ InstallResult InstallEntries(std::vector<InstallEntry>& entries, const InstallSo
     size_t diskEnd = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         InstallEntry& entry = entries[i];
+        if (progress) {
+            progress->Entry(static_cast<int>(i), static_cast<int>(entries.size()),
+                            IsArchive(entry) ? UpdateStep::Extracting : UpdateStep::Copying,
+                            entry.strFile, entry.nDisk);
+        }
         if (NeedsDiskPrompt(entry, currentDisk, source)) {
             if (!AskForDisk(source, entry, prompt)) {
                 result.outcome = Stop(run, kMsgCancelled, RunOutcome::Cancelled);

@@ -7,6 +7,7 @@
 #include "engine/archive_library.h"
 #include "engine/run_outcome.h"
 #include "engine/update_journal.h"
+#include "engine/update_progress.h"
 #include "engine/user_prompt.h"
 #include "framework/cstring.h"
 #include "update/update_record.h"
@@ -36,6 +37,8 @@ struct InstallResult {
 // Start archives are named "START" in info.txt; before anything is installed, the edition's
 // number is appended to each such entry's file name (START3), and stays there for the rest of
 // the program. Without an edition the result is StopBack and nothing is installed.
+// progress (may be null) hears of each entry as it begins.
 InstallResult InstallEntries(std::vector<InstallEntry>& entries, const InstallSource& source,
                              const CString& targetFolder, int systemIndex, UserPrompt& prompt,
-                             ArchiveLibrary& archive, UpdateJournal& journal);
+                             ArchiveLibrary& archive, UpdateJournal& journal,
+                             UpdateProgress* progress = nullptr);

@@ -87,18 +87,24 @@ int Run(UpdateRecord& record, const CString& programDirectory, UserPrompt& userP
     source.windowsDirectory = WindowsDirectory();
     source.removableDrive = IsOnRemovableDrive(programDirectory);
     UpdateJournal journal(files, targetFolder, &log);
-    const InstallResult installed = InstallEntries(record.m_entries, source, targetFolder,
-                                                   record.m_nSystemIndex, prompt, archive, journal);
+    UpdateProgress* progress = context.progress;
+    const InstallResult installed =
+        InstallEntries(record.m_entries, source, targetFolder, record.m_nSystemIndex, prompt,
+                       archive, journal, progress);
     if (installed.outcome == InstallOutcome::StopClose)
         return Finish(context, installed.cause, kRunClose);
     if (installed.outcome == InstallOutcome::StopBack)
         return Finish(context, installed.cause, kRunBack);
 
     if (LeadingNumber(record.m_strDigitizer) == 1) {
+        if (progress) progress->Step(UpdateStep::UpdatingSettings);
         ApplyDigitizerSettings(targetFolder, location.settingsFile, installed.masterFileInstalled,
                                prompt, archive, journal);
     }
-    if (LeadingNumber(record.m_strMasterAdjust) == 1) ConvertMasters(targetFolder, prompt, journal);
+    if (LeadingNumber(record.m_strMasterAdjust) == 1) {
+        if (progress) progress->Step(UpdateStep::ConvertingMasters);
+        ConvertMasters(targetFolder, prompt, journal);
+    }
 
     // The update is complete once the journal says so; until then everything is put back.
     if (!journal.Commit()) {
@@ -133,9 +139,11 @@ const char* RunOutcomeName(RunOutcome outcome) {
 }
 
 int RunUpdate(UpdateRecord& record, const CString& programDirectory, UserPrompt& prompt,
-              void* ownerWindow) {
-    LzhArchiveLibrary archive(ownerWindow);
-    return RunUpdate(record, programDirectory, prompt, archive);
+              void* ownerWindow, UpdateProgress* progress) {
+    LzhArchiveLibrary archive(ownerWindow, progress);
+    RunContext context;
+    context.progress = progress;
+    return RunUpdate(record, programDirectory, prompt, archive, context);
 }
 
 int RunUpdate(UpdateRecord& record, const CString& programDirectory, UserPrompt& prompt,

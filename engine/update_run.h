@@ -5,6 +5,7 @@
 #include "engine/file_operations.h"
 #include "engine/run_outcome.h"
 #include "engine/update_log.h"
+#include "engine/update_progress.h"
 #include "engine/user_prompt.h"
 #include "framework/cstring.h"
 #include "update/update_record.h"
@@ -20,7 +21,7 @@ constexpr int kRunBack = 0;
 // goes through prompt; ownerWindow owns the archive library's windows. Records the system
 // index (and the start archive's edition suffix) in the record.
 int RunUpdate(UpdateRecord& record, const CString& programDirectory, UserPrompt& prompt,
-              void* ownerWindow);
+              void* ownerWindow, UpdateProgress* progress = nullptr);
 
 // The same with the archive library given.
 int RunUpdate(UpdateRecord& record, const CString& programDirectory, UserPrompt& prompt,
@@ -36,6 +37,8 @@ struct RunContext {
     // already has its file keeps it.
     UpdateLog* log = nullptr;
     RunOutcome outcome = RunOutcome::Updated;  // how the run ended
+    // null: nothing reported; else every step, entry and member written.
+    UpdateProgress* progress = nullptr;
 };
 int RunUpdate(UpdateRecord& record, const CString& programDirectory, UserPrompt& prompt,
               ArchiveLibrary& archive, RunContext& context);

@@ -1,8 +1,11 @@
 #include "framework/window.h"
 
+#include <atomic>
+
 namespace {
 constexpr const char* kObjectProp = "MendorCWnd";
-int g_waitDepth = 0;
+// Counted from the interface thread and from a long job's own thread.
+std::atomic<int> g_waitDepth{0};
 HCURSOR g_cursorBeforeWait = nullptr;
 }  // namespace
 

@@ -18,3 +18,21 @@ int LzhSetCursorMode(int mode);
 // (may be null); unused natively. For l and t, a successful result's report is also written
 // to output (cut the same way).
 int LzhCommand(void* ownerWindow, const char* commandLine, char* output, unsigned long outputSize);
+
+// What an extraction reports while it writes (see LzhCommandWithProgress): the member being
+// written (CP932) with its bytes written so far and its size, and how far through the archive
+// file those bytes lie, out of the file's size.
+struct LzhProgress {
+    const char* member;
+    unsigned long long memberDone;
+    unsigned long long memberSize;
+    unsigned long long archiveDone;
+    unsigned long long archiveSize;
+};
+// Called on the thread that runs the command, before each member and after each block written
+// (at most every 256 KiB of output).
+typedef void (*LzhProgressCallback)(void* context, const LzhProgress* progress);
+
+// LzhCommand with a progress callback for extraction; a null callback reports nothing.
+int LzhCommandWithProgress(void* ownerWindow, const char* commandLine, char* output,
+                           unsigned long outputSize, LzhProgressCallback callback, void* context);

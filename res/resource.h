@@ -17,6 +17,13 @@
 #define IDC_PICTURE 1007
 #define IDC_BACK 1008
 
+// The progress panel over the view during the update run, and its parts
+#define IDC_PROGRESS_PANEL 1101
+#define IDC_PROGRESS_STEP 1102
+#define IDC_PROGRESS_FILE 1103
+#define IDC_PROGRESS_SOURCE 1104
+#define IDC_PROGRESS_BAR 1105
+
 // Commands the view and the frame post to themselves
 #define ID_STEP_NOTICE 101
 #define ID_STEP_FOLDER 102

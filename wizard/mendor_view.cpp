@@ -9,6 +9,15 @@
 #include "wizard/confirm_dlg.h"
 #include "wizard/folder_dlg.h"
 #include "wizard/notice_dlg.h"
+#include "wizard/sent_prompt.h"
+
+namespace {
+
+// How often the progress panel shows the run's latest state.
+constexpr UINT_PTR kProgressTimer = 1;
+constexpr UINT kProgressIntervalMs = 100;
+
+}  // namespace
 
 bool CMendorView::Create(HWND parentFrame, bool runWizard) {
     m_bRunWizard = runWizard;
@@ -22,6 +31,7 @@ bool CMendorView::Create(HWND parentFrame, bool runWizard) {
 
 int CMendorView::OnCreate() {
     LoadUpdateRecord(m_record, (ProgramDirectory() + "info.txt").c_str());
+    m_panel.Create(m_hWnd);
     if (m_bRunWizard) PostStep(ID_STEP_NOTICE);
     return 0;
 }
@@ -49,7 +59,8 @@ void CMendorView::OnStepNotice() {
 
 void CMendorView::OnStepFolder() {
     CFolderDlg dlg(ProgramDirectory());
-    for (int i = 0; i < kUninstallKeyCount; ++i) dlg.m_strUninstallKey[i] = m_record.m_strUninstallKey[i];
+    for (int i = 0; i < kUninstallKeyCount; ++i)
+        dlg.m_strUninstallKey[i] = m_record.m_strUninstallKey[i];
     dlg.m_strMessage = m_record.m_strFolderText;
     dlg.m_strFolder = m_record.m_strDestFolder;
     dlg.m_strPicture = m_record.m_strFolderPicture;
@@ -81,11 +92,7 @@ void CMendorView::OnStepConfirm() {
     dlg.m_strPicture = m_record.m_strConfirmPicture;
     switch (dlg.DoModal()) {
         case IDOK:
-            if ((m_bUndo ? UndoLastUpdate() : RunUpdate()) == kRunClose) {
-                CloseProgram();
-            } else {
-                PostStep(ID_STEP_FOLDER);
-            }
+            StartUpdate();
             break;
         case IDCANCEL:
             PostStep(ID_STEP_FOLDER);
@@ -96,10 +103,47 @@ void CMendorView::OnStepConfirm() {
     }
 }
 
-int CMendorView::RunUpdate() { return ::RunUpdate(m_record, ProgramDirectory(), *this, m_hWnd); }
+void CMendorView::StartUpdate() {
+    if (m_thread) return;
+    BeginWaitCursor();
+    m_programDirectory = ProgramDirectory();
+    m_progress.Reset(m_bUndo ? "更新前に戻しています" : "準備中");
+    m_panel.Show(m_progress.Read());
+    ::SetTimer(m_hWnd, kProgressTimer, kProgressIntervalMs, nullptr);
+    m_thread = ::CreateThread(nullptr, 0, UpdateThread, this, 0, nullptr);
+    if (!m_thread) {
+        // No thread to be had: the update runs here, as one long call.
+        OnUpdateDone(Run(*this));
+    }
+}
 
-int CMendorView::UndoLastUpdate() {
-    return ::UndoUpdate(m_record.m_strDestFolder, m_record.m_strSettingsFile, *this);
+int CMendorView::Run(UserPrompt& prompt) {
+    if (m_bUndo) return ::UndoUpdate(m_record.m_strDestFolder, m_record.m_strSettingsFile, prompt);
+    return ::RunUpdate(m_record, m_programDirectory, prompt, m_hWnd, &m_progress);
+}
+
+DWORD WINAPI CMendorView::UpdateThread(void* param) {
+    auto* view = static_cast<CMendorView*>(param);
+    SentPrompt prompt(view->m_hWnd);
+    const int result = view->Run(prompt);
+    ::PostMessageA(view->m_hWnd, WM_RUN_DONE, static_cast<WPARAM>(result), 0);
+    return 0;
+}
+
+void CMendorView::OnUpdateDone(int result) {
+    if (m_thread) {
+        ::WaitForSingleObject(m_thread, INFINITE);
+        ::CloseHandle(m_thread);
+        m_thread = nullptr;
+    }
+    ::KillTimer(m_hWnd, kProgressTimer);
+    m_panel.Hide();
+    EndWaitCursor();
+    if (result == kRunClose) {
+        CloseProgram();
+    } else {
+        PostStep(ID_STEP_FOLDER);
+    }
 }
 
 int CMendorView::Ask(const char* text, const char* caption, unsigned buttons) {
@@ -112,6 +156,22 @@ LRESULT CMendorView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return OnCreate();
         case WM_PAINT:
             OnPaint();
+            return 0;
+        case WM_SIZE:
+            m_panel.Place();
+            break;
+        case WM_TIMER:
+            if (wParam == kProgressTimer) {
+                m_panel.Show(m_progress.Read());
+                return 0;
+            }
+            break;
+        case WM_RUN_ASK: {
+            const auto* request = reinterpret_cast<const PromptRequest*>(lParam);
+            return Ask(request->text, request->caption, request->buttons);
+        }
+        case WM_RUN_DONE:
+            OnUpdateDone(static_cast<int>(wParam));
             return 0;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {

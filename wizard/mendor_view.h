@@ -1,37 +1,44 @@
 #pragma once
 // The view: fills the main frame, owns the update record for the life of the program, paints
 // the update's picture and runs the wizard's steps (notice, folder, confirm, update run) as
-// commands it posts to itself. Messages of the update run are message boxes owned by the view.
+// commands it posts to itself. The update runs on a thread of its own, so that the window keeps
+// painting and answering while files are read from floppies; its questions and messages are
+// message boxes the view shows, owned by the view. A progress panel shows how far it is.
 #include "engine/user_prompt.h"
 #include "framework/window.h"
 #include "update/update_record.h"
+#include "wizard/progress_panel.h"
+#include "wizard/run_progress.h"
 
 class CMendorView : public CWnd, public UserPrompt {
-public:
+  public:
     CMendorView() = default;
     // runWizard false: the view loads the record and paints, but starts no step (for tests of
     // the frame).
     bool Create(HWND parentFrame, bool runWizard = true);
 
-    // Runs the update on the confirmed folder: 1 when the program is to close, 0 to go back to
-    // the folder step.
-    int RunUpdate();
-    // Instead of the update, puts the product back as it was before its last update; the same
-    // results.
-    int UndoLastUpdate();
+    // Starts the update on the confirmed folder (or, when the folder step asked for it, the undo
+    // of the last update); when it ends, the program closes or goes back to the folder step.
+    void StartUpdate();
+    // True from the start of the update run to its end: the program must not close then.
+    bool Running() const { return m_thread != nullptr; }
     int Ask(const char* text, const char* caption, unsigned buttons) override;
 
     UpdateRecord m_record;
 
-protected:
+  protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-private:
+  private:
     int OnCreate();
     void OnPaint();
     void OnStepNotice();
     void OnStepFolder();
     void OnStepConfirm();
+    // The update or the undo, asking through prompt; the run's result.
+    int Run(UserPrompt& prompt);
+    void OnUpdateDone(int result);
+    static DWORD WINAPI UpdateThread(void* view);
     void PostStep(int step) { PostMessage(WM_COMMAND, static_cast<WPARAM>(step)); }
     // Ends the program: the frame closes and takes the view with it.
     void CloseProgram() { ::PostMessageA(GetParent(), WM_CLOSE, 0, 0); }
@@ -39,4 +46,8 @@ private:
     bool m_bRunWizard = true;
     // The folder step ticked "更新前に戻す": the confirm step undoes instead of updating.
     bool m_bUndo = false;
+    HANDLE m_thread = nullptr;   // the update run's, while it runs
+    CString m_programDirectory;  // read by the run's thread
+    RunProgress m_progress;
+    CProgressPanel m_panel;
 };

@@ -103,4 +103,82 @@ TEST_F(RealArchiveRun, DamagedVoiceArchiveIsShownAndTheRunGoesOn) {
     EXPECT_EQ(IniValue(target + "vemora1.ini", "SYSTEM", "TITLE"), "製品 with ﾋﾟｸﾄﾗﾝ");
 }
 
+// Every step and entry of a run, and the members each archive writes, as a progress display
+// hears of them; consecutive reports of one member are shown once, with the last position.
+struct ProgressLog : UpdateProgress {
+    std::vector<std::string> lines;
+    std::string lastFile;
+    uint64_t lastDone = 0, lastTotal = 0;
+
+    void Entry(int index, int count, UpdateStep step, const char* file, int disk) override {
+        Flush();
+        lines.push_back(
+            Format("entry %d/%d %s %s disk %d", index, count, StepName(step), file, disk));
+    }
+    void Bytes(const char* file, uint64_t done, uint64_t total) override {
+        if (file != lastFile) Flush();
+        EXPECT_LE(done, total);
+        EXPECT_GE(done, lastFile == file ? lastDone : 0);
+        lastFile = file;
+        lastDone = done;
+        lastTotal = total;
+    }
+    void Step(UpdateStep step) override {
+        Flush();
+        lines.push_back(StepName(step));
+    }
+    void Flush() {
+        if (lastFile.empty()) return;
+        // The last member's data ends one byte before its archive's end.
+        lines.push_back(Format("member %s%s", lastFile.c_str(),
+                               lastDone + 1 == lastTotal ? ", archive done" : ""));
+        lastFile.clear();
+    }
+    static const char* StepName(UpdateStep step) {
+        switch (step) {
+            case UpdateStep::Extracting:
+                return "extract";
+            case UpdateStep::Copying:
+                return "copy";
+            case UpdateStep::UpdatingSettings:
+                return "settings";
+            case UpdateStep::ConvertingMasters:
+                return "masters";
+        }
+        return "?";
+    }
+    template <typename... A>
+    static std::string Format(const char* format, A... args) {
+        char line[256];
+        snprintf(line, sizeof line, format, args...);
+        return line;
+    }
+};
+
+TEST_F(RealArchiveRun, ProgressHearsOfEveryEntryMemberAndStep) {
+    WriteLines(target + "vemora1.ini",
+               {"[SYSTEM]", "TITLE=製品 Pro", "[DIR]", "WAV=" + voiceFolder});
+    Place("START12.lzh", updateFolder + "START12.lzh");
+    Place("DATA.lzh", updateFolder + "DATA.lzh");
+    Place("wave.lzh", target + "音声\\wave.lzh");
+    WriteFileBytes(updateFolder + "NOTES.TXT", "notes");
+    record.m_entries = {Entry(1, 1, "START"), Entry(1, 0, "NOTES.TXT"),
+                        Entry(2, 1, "DATA", "prog")};
+    record.m_strDigitizer = "1";
+    record.m_strMasterAdjust = "1";
+    ProgressLog log;
+    RunUpdate(record, updateFolder.c_str(), prompt, nullptr, &log);
+    log.Flush();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{
+                             "entry 0/3 extract START12 disk 1",
+                             "member edition.txt, archive done",
+                             "entry 1/3 copy NOTES.TXT disk 1",
+                             "entry 2/3 extract DATA disk 2",
+                             "member prog.dat, archive done",
+                             "settings",
+                             "member voice1.wav, archive done",
+                             "masters",
+                         }));
+}
+
 }  // namespace

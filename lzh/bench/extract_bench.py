@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Extraction speed of the native mendor-lzh against bsdtar (libarchive), 7-Zip and cp.
+"""Extraction speed of the native mendor-lzh against bsdtar (libarchive), 7-Zip and cp, and
+the cost of a progress callback: mendor-lzh --progress against itself without one.
 
 Builds 64 MiB of mixed input (files of /usr/share/doc and /usr/bin, half each, in one folder
 with unique names so that every tool writes the same files), archives it with jlha as lh5, lh6
 and lh7, and extracts each archive into tmpfs with every tool, median of 9 runs.
 
-    lzh/bench/extract_bench.py [--size-mib 64] [--runs 9] [--work /dev/shm/lzh-bench]
+    lzh/bench/extract_bench.py [--size-mib 64] [--runs 9] [--progress-runs 25]
+                               [--work /dev/shm/lzh-bench]
 """
 import argparse
 import os
@@ -72,10 +74,29 @@ def median_of(command, out, runs):
     return wall, statistics.median(CPU_TIMES)
 
 
+def interleaved(commands, out, runs):
+    """Runs the commands in turn, round after round. Returns each command's (wall, CPU) medians
+    and the medians of the second's ratios to the first within a round (wall, CPU): a change
+    in the machine's load during the benchmark falls on both sides of each ratio alike."""
+    walls = [[] for _ in commands]
+    cpus = [[] for _ in commands]
+    for _ in range(runs):
+        for i, command in enumerate(commands):
+            del CPU_TIMES[:]
+            walls[i].append(timed(command, out))
+            cpus[i].append(CPU_TIMES[0])
+    medians = [(statistics.median(w), statistics.median(c)) for w, c in zip(walls, cpus)]
+    ratios = (statistics.median(b / a for a, b in zip(walls[0], walls[1])),
+              statistics.median(b / a for a, b in zip(cpus[0], cpus[1])))
+    return medians, ratios
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--size-mib", type=int, default=64)
     parser.add_argument("--runs", type=int, default=9)
+    parser.add_argument("--progress-runs", type=int, default=25,
+                        help="rounds of mendor-lzh without and with --progress")
     parser.add_argument("--work", default="/dev/shm/lzh-bench")
     args = parser.parse_args()
 
@@ -91,10 +112,11 @@ def main():
 
     cp, cp_cpu = median_of(["cp", "-r", input_folder + "/.", out], out, args.runs)
     print("cp: %.3f s wall, %.3f s CPU (%.0f MB/s)" % (cp, cp_cpu, total / cp / 1e6))
-    print("median of %d runs; wall-clock seconds, CPU (user + system) seconds in brackets" %
-          args.runs)
-    print("%-5s %17s %17s %17s %13s %13s" % ("", "ours", "bsdtar", "7z", "bsdtar/ours",
-                                              "7z/ours"))
+    print("median of %d runs (ours and ours+progress: %d rounds, one of each); wall-clock seconds,"
+          " CPU (user + system) seconds in brackets; progress/ours: median of the rounds' ratios"
+          % (args.runs, args.progress_runs))
+    print("%-5s %17s %17s %17s %13s %13s %17s %15s" % (
+        "", "ours", "bsdtar", "7z", "bsdtar/ours", "7z/ours", "ours+progress", "progress/ours"))
     for method in ("5", "6", "7"):
         archive = os.path.join(work, "lh%s.lzh" % method)
         subprocess.run(["jlha", "co" + method, archive] + names, cwd=input_folder, check=True,
@@ -103,20 +125,28 @@ def main():
             "ours": [tool, "e", archive, out],
             "bsdtar": ["bsdtar", "-xf", archive, "-C", out],
             "7z": ["7z", "x", "-y", "-o" + out, archive],
+            "progress": [tool, "--progress", "e", archive, out],
         }
         medians = {}
         cpu = {}
-        for name, command in commands.items():
-            medians[name], cpu[name] = median_of(command, out, args.runs)
+        for name in ("bsdtar", "7z"):
+            medians[name], cpu[name] = median_of(commands[name], out, args.runs)
+        # Without and with the progress callback, one after the other in each round, so that a
+        # change in the machine's load falls on both alike.
+        pair, ratio = interleaved([commands["ours"], commands["progress"]], out,
+                                  args.progress_runs)
+        (medians["ours"], cpu["ours"]), (medians["progress"], cpu["progress"]) = pair
         # Every tool must have written the same files.
         timed(commands["ours"], out)
         if sorted(os.listdir(out)) != names:
             sys.exit("mendor-lzh did not extract every file of lh%s" % method)
         print("lh%s   %6.3fs (%.3fs) %6.3fs (%.3fs) %6.3fs (%.3fs) %5.2fx (%.2fx) %5.2fx (%.2fx)"
+              " %6.3fs (%.3fs) %7.3f (%.3f)"
               % (method, medians["ours"], cpu["ours"], medians["bsdtar"], cpu["bsdtar"],
                  medians["7z"], cpu["7z"], medians["bsdtar"] / medians["ours"],
                  cpu["bsdtar"] / cpu["ours"], medians["7z"] / medians["ours"],
-                 cpu["7z"] / cpu["ours"]))
+                 cpu["7z"] / cpu["ours"], medians["progress"], cpu["progress"], ratio[0],
+                 ratio[1]))
     shutil.rmtree(work)
 
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "lzh/command/extract_progress.h"
 #include "lzh/command/file_ops.h"
 #include "lzh/command/format_text.h"
 #include "lzh/command/messages.h"
@@ -44,10 +45,63 @@ std::string FreeName(const std::string& prefix) {
     return std::string();
 }
 
+// The archive as the reader takes it, counting the bytes taken (only when progress is shown).
+class CountingSource : public lzh::ByteSource {
+  public:
+    explicit CountingSource(lzh::ByteSource& source) : m_source(source) {}
+    long Read(uint8_t* buffer, size_t size) override {
+        long n = m_source.Read(buffer, size);
+        if (n > 0) m_count += static_cast<uint64_t>(n);
+        return n;
+    }
+    uint64_t Count() const { return m_count; }
+
+  private:
+    lzh::ByteSource& m_source;
+    uint64_t m_count = 0;
+};
+
+// Passes a member's decoded bytes on to its file and reports each block written. The archive
+// position moves through the member's packed data in step with its output.
+class ReportingSink : public lzh::ByteSink {
+  public:
+    ReportingSink(lzh::ByteSink& out, ExtractProgress& progress, ExtractPosition& position,
+                  uint64_t packedSize)
+        : m_out(out),
+          m_progress(progress),
+          m_position(position),
+          m_dataStart(position.archiveDone),
+          m_packedSize(packedSize) {}
+    bool Write(const uint8_t* data, size_t size) override {
+        if (!m_out.Write(data, size)) return false;
+        ExtractPosition& p = m_position;
+        p.memberDone += size;
+        double share = p.memberSize ? static_cast<double>(p.memberDone) / p.memberSize : 1.0;
+        if (share > 1.0) share = 1.0;
+        p.archiveDone = m_dataStart + static_cast<uint64_t>(share * m_packedSize);
+        if (p.archiveDone > p.archiveSize) p.archiveDone = p.archiveSize;
+        m_progress.Report(p);
+        return true;
+    }
+
+  private:
+    lzh::ByteSink& m_out;
+    ExtractProgress& m_progress;
+    ExtractPosition& m_position;
+    uint64_t m_dataStart;
+    uint64_t m_packedSize;
+};
+
 class Extraction {
   public:
     Extraction(const std::string& archive, const std::string& folder)
         : m_archive(archive), m_prefix(FolderPrefix(folder)) {}
+    // Reports every member written; counted is the source Decode reads.
+    void Report(ExtractProgress* progress, const CountingSource* counted, uint64_t archiveSize) {
+        m_progress = progress;
+        m_counted = counted;
+        m_position.archiveSize = archiveSize;
+    }
     ~Extraction() { Discard(); }
 
     bool Decode(lzh::ByteSource& source, std::string& message);
@@ -56,12 +110,17 @@ class Extraction {
   private:
     bool DecodeMember(lzh::ArchiveReader& reader, const lzh::MemberHeader& header,
                       std::string& message);
+    lzh::Status DecodeInto(lzh::ArchiveReader& reader, const lzh::MemberHeader& header,
+                           const std::string& display, lzh::ByteSink& out);
     void Discard();
 
     std::string m_archive;
     std::string m_prefix;
     std::vector<PlannedFile> m_files;
     std::map<std::string, size_t> m_byName;  // index in m_files by FileNameKey
+    ExtractProgress* m_progress = nullptr;
+    const CountingSource* m_counted = nullptr;
+    ExtractPosition m_position;
 };
 
 bool Extraction::Decode(lzh::ByteSource& source, std::string& message) {
@@ -102,7 +161,7 @@ bool Extraction::DecodeMember(lzh::ArchiveReader& reader, const lzh::MemberHeade
         message = WriteFailedMessage(m_prefix + planned.target, error == FileError::DiskFull);
         return false;
     }
-    lzh::Status s = reader.Decode(*out);
+    lzh::Status s = DecodeInto(reader, header, display, *out);
     if (s == lzh::Status::Ok) out->SetTime(header);
     bool closed = out->Close();
     if (s != lzh::Status::Ok || !closed) {
@@ -125,6 +184,20 @@ bool Extraction::DecodeMember(lzh::ArchiveReader& reader, const lzh::MemberHeade
     m_byName[FileNameKey(planned.target)] = m_files.size();
     m_files.push_back(planned);
     return true;
+}
+
+lzh::Status Extraction::DecodeInto(lzh::ArchiveReader& reader, const lzh::MemberHeader& header,
+                                   const std::string& display, lzh::ByteSink& out) {
+    if (!m_progress) return reader.Decode(out);
+    m_position.member = display;
+    m_position.memberDone = 0;
+    m_position.memberSize = header.originalSize;
+    m_position.archiveDone = m_counted->Count();
+    if (m_position.archiveDone > m_position.archiveSize)
+        m_position.archiveDone = m_position.archiveSize;
+    m_progress->Report(m_position);
+    ReportingSink reporting(out, *m_progress, m_position, header.packedSize);
+    return reader.Decode(reporting);
 }
 
 bool Extraction::Commit(std::string& message) {
@@ -189,7 +262,8 @@ std::unique_ptr<InputFile> OpenArchive(const std::string& archive, std::string& 
     return input;
 }
 
-bool ExtractArchive(const std::string& archive, const std::string& folder, std::string& message) {
+bool ExtractArchive(const std::string& archive, const std::string& folder, std::string& message,
+                    ExtractProgress* progress) {
     if (!FolderExists(folder)) {
         message = DestinationMissingMessage(folder);
         return false;
@@ -197,7 +271,10 @@ bool ExtractArchive(const std::string& archive, const std::string& folder, std::
     std::unique_ptr<InputFile> input = OpenArchive(archive, message);
     if (!input) return false;
     Extraction extraction(archive, folder);
-    if (!extraction.Decode(*input, message)) return false;
+    CountingSource counted(*input);
+    if (progress) extraction.Report(progress, &counted, input->Size());
+    lzh::ByteSource& source = progress ? static_cast<lzh::ByteSource&>(counted) : *input;
+    if (!extraction.Decode(source, message)) return false;
     input.reset();  // closed before files are moved: the archive may be one of them
     return extraction.Commit(message);
 }

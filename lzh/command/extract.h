@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "lzh/command/extract_progress.h"
 #include "lzh/command/file_ops.h"
 
 namespace lzh_command {
@@ -14,6 +15,8 @@ namespace lzh_command {
 std::unique_ptr<InputFile> OpenArchive(const std::string& archive, std::string& message);
 
 // archive: the file to read (its extension already supplied); folder: the destination.
-bool ExtractArchive(const std::string& archive, const std::string& folder, std::string& message);
+// progress (may be null) hears of every member and block written.
+bool ExtractArchive(const std::string& archive, const std::string& folder, std::string& message,
+                    ExtractProgress* progress = nullptr);
 
 }  // namespace lzh_command

@@ -16,6 +16,8 @@ enum class FileError { None, NotFound, DiskFull, Other };
 class InputFile : public lzh::ByteSource {
   public:
     static std::unique_ptr<InputFile> Open(const std::string& path, FileError& error);
+    // The file's size in bytes (0 when it cannot be told).
+    virtual uint64_t Size() = 0;
 };
 
 // A new file that did not exist before (never an existing one).

@@ -28,6 +28,10 @@ class PosixInputFile : public InputFile {
         }
         return static_cast<long>(done);
     }
+    uint64_t Size() override {
+        struct stat st;
+        return fstat(m_fd, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    }
 
   private:
     int m_fd;

@@ -38,6 +38,10 @@ class Win32InputFile : public InputFile {
         }
         return static_cast<long>(done);
     }
+    uint64_t Size() override {
+        LARGE_INTEGER size;
+        return GetFileSizeEx(m_handle, &size) ? static_cast<uint64_t>(size.QuadPart) : 0;
+    }
 
   private:
     HANDLE m_handle;

@@ -16,8 +16,7 @@ namespace {
 std::string ListLine(const lzh::MemberHeader& h) {
     char line[128];
     FormatText(line, sizeof line, "%12" PRIu64 " %12" PRIu64 " %.5s  %d  %04X  %s  ",
-                  h.originalSize, h.packedSize, h.method, h.level, h.crc,
-                  FormatMemberTime(h).c_str());
+               h.originalSize, h.packedSize, h.method, h.level, h.crc, FormatMemberTime(h).c_str());
     return line + DisplayPath(h) + "\n";
 }
 
@@ -48,15 +47,16 @@ bool ReadArchive(const std::string& archive, bool test, std::string& report, std
     }
     char summary[96];
     FormatText(summary, sizeof summary,
-                  test ? "%u 個のメンバを検査しました。異常はありません。\n" : "%u 個のメンバ\n",
-                  members);
+               test ? "%u 個のメンバを検査しました。異常はありません。\n" : "%u 個のメンバ\n",
+               members);
     report += summary;
     return true;
 }
 
 }  // namespace
 
-bool RunCommand(const std::string& text, std::string& report, std::string& message) {
+bool RunCommand(const std::string& text, std::string& report, std::string& message,
+                ExtractProgress* progress) {
     CommandText command;
     std::string word;
     CommandTextError error = ParseCommandText(text, command, word);
@@ -65,7 +65,8 @@ bool RunCommand(const std::string& text, std::string& report, std::string& messa
         return false;
     }
     std::string archive = WithArchiveExtension(command.archive);
-    if (command.command == 'e') return ExtractArchive(archive, command.destination, message);
+    if (command.command == 'e')
+        return ExtractArchive(archive, command.destination, message, progress);
     return ReadArchive(archive, command.command == 't', report, message);
 }
 

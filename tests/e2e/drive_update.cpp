@@ -47,6 +47,10 @@ int main(int argc, char** argv) {
         std::printf("%2u %-8s [%s] %s\n   -> %s   %s\n", static_cast<unsigned>(i + 1),
                     ScreenName(s.screen), s.caption.c_str(), text.c_str(), s.answer.c_str(),
                     s.screenshot.c_str());
+        if (!s.panel.empty()) {
+            std::printf("   progress panel under it: %s   %s\n", s.panel.c_str(),
+                        s.panelScreenshot.c_str());
+        }
     }
     if (!ok) {
         std::printf("FAILED: %s\n", error.c_str());

@@ -1,5 +1,7 @@
 #include "tests/e2e/wizard_driver.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -37,8 +39,7 @@ BOOL CALLBACK VisitTopLevel(HWND window, LPARAM parameter) {
     ::GetWindowThreadProcessId(window, &owner);
     if (owner != search.processId || !::IsWindowVisible(window)) return TRUE;
     if (IsDialog(window) != search.wantDialog) return TRUE;
-    if (search.wantDialog && (window == search.previous || !::IsWindowEnabled(window)))
-        return TRUE;
+    if (search.wantDialog && (window == search.previous || !::IsWindowEnabled(window))) return TRUE;
     search.found = window;
     return FALSE;
 }
@@ -63,11 +64,16 @@ std::string Folder(const std::string& path) {
 
 const char* ScreenName(Screen screen) {
     switch (screen) {
-        case Screen::Notice: return "notice";
-        case Screen::Folder: return "folder";
-        case Screen::Confirm: return "confirm";
-        case Screen::MessageBox: return "message";
-        case Screen::Unknown: break;
+        case Screen::Notice:
+            return "notice";
+        case Screen::Folder:
+            return "folder";
+        case Screen::Confirm:
+            return "confirm";
+        case Screen::MessageBox:
+            return "message";
+        case Screen::Unknown:
+            break;
     }
     return "unknown";
 }
@@ -89,10 +95,10 @@ bool MendorProcess::Start(const std::string& programPath, std::string* error) {
     std::string commandLine = "\"" + programPath + "\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    if (!::CreateProcessA(programPath.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0,
-                          nullptr, folder.c_str(), &startup, &m_info)) {
-        if (error) *error = "CreateProcess " + programPath + ": error " +
-                            std::to_string(::GetLastError());
+    if (!::CreateProcessA(programPath.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                          folder.c_str(), &startup, &m_info)) {
+        if (error)
+            *error = "CreateProcess " + programPath + ": error " + std::to_string(::GetLastError());
         m_info = {};
         return false;
     }
@@ -195,13 +201,12 @@ std::vector<std::string> ListEntries(HWND dialog, int listId) {
         const LRESULT length = ::SendMessageW(list, LB_GETTEXTLEN, i, 0);
         if (length < 0) break;
         std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
-        const LRESULT got =
-            ::SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&wide[0]));
+        const LRESULT got = ::SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&wide[0]));
         wide.resize(got < 0 ? 0 : static_cast<size_t>(got));
         std::string entry(wide.size() * 2, '\0');
         entry.resize(static_cast<size_t>(
-            ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
-                                  &entry[0], static_cast<int>(entry.size()), nullptr, nullptr)));
+            ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), &entry[0],
+                                  static_cast<int>(entry.size()), nullptr, nullptr)));
         entries.push_back(entry);
     }
     return entries;
@@ -232,17 +237,19 @@ bool WaitGone(HWND window, DWORD timeoutMs) {
     return true;
 }
 
-bool SaveScreen(const std::string& path) {
+bool SaveScreen(const std::string& path, const RECT* part) {
     // Painting happens in the program's own thread after the dialog has settled; there is no
     // way to ask another process whether its paint is on the screen, so give it a moment.
     ::Sleep(400);
-    const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
+    RECT area = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    if (part) area = *part;
+    const int width = area.right - area.left, height = area.bottom - area.top;
     // The screen copied into a bitmap of its own, then read back as bottom-up 24-bit rows.
     HDC screen = ::GetDC(nullptr);
     HDC copy = ::CreateCompatibleDC(screen);
     HBITMAP picture = ::CreateCompatibleBitmap(screen, width, height);
     HGDIOBJ before = ::SelectObject(copy, picture);
-    bool ok = ::BitBlt(copy, 0, 0, width, height, screen, 0, 0, SRCCOPY) != 0;
+    bool ok = ::BitBlt(copy, 0, 0, width, height, screen, area.left, area.top, SRCCOPY) != 0;
     ::SelectObject(copy, before);
 
     BITMAPINFOHEADER info = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
@@ -268,6 +275,107 @@ bool SaveScreen(const std::string& path) {
          written == bytes.size();
     ::CloseHandle(out);
     return ok;
+}
+
+namespace {
+
+// The colours of one row of the screen, from x to x + width, copied in one piece.
+std::vector<COLORREF> ScreenRow(int x, int y, int width) {
+    std::vector<COLORREF> row;
+    HDC screen = ::GetDC(nullptr);
+    HDC copy = ::CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP picture = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (picture) {
+        HGDIOBJ before = ::SelectObject(copy, picture);
+        if (::BitBlt(copy, 0, 0, width, 1, screen, x, y, SRCCOPY)) {
+            ::GdiFlush();
+            const auto* pixels = static_cast<const uint8_t*>(bits);
+            for (int i = 0; i < width; ++i)
+                row.push_back(RGB(pixels[4 * i + 2], pixels[4 * i + 1], pixels[4 * i]));
+        }
+        ::SelectObject(copy, before);
+        ::DeleteObject(picture);
+    }
+    ::DeleteDC(copy);
+    ::ReleaseDC(nullptr, screen);
+    return row;
+}
+
+LRESULT SendTo(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, kSendTimeoutMs, &result);
+    return static_cast<LRESULT>(result);
+}
+
+}  // namespace
+
+PanelState ReadProgressPanel(HWND frame) {
+    PanelState state;
+    HWND view = frame ? ::GetWindow(frame, GW_CHILD) : nullptr;
+    HWND panel = view ? ::GetDlgItem(view, IDC_PROGRESS_PANEL) : nullptr;
+    if (!panel || !::IsWindowVisible(panel)) return state;
+    state.shown = true;
+    ::GetWindowRect(panel, &state.panel);
+    state.step = ItemText(panel, IDC_PROGRESS_STEP);
+    state.file = ItemText(panel, IDC_PROGRESS_FILE);
+    state.source = ItemText(panel, IDC_PROGRESS_SOURCE);
+    HWND bar = ::GetDlgItem(panel, IDC_PROGRESS_BAR);
+    state.position = static_cast<int>(SendTo(bar, PBM_GETPOS));
+    state.low = static_cast<int>(SendTo(bar, PBM_GETRANGE, TRUE));
+    state.high = static_cast<int>(SendTo(bar, PBM_GETRANGE, FALSE));
+    RECT inside;
+    ::GetClientRect(bar, &inside);
+    POINT origin = {0, 0};
+    ::ClientToScreen(bar, &origin);
+    // A frame of up to 2 pixels on each side; the rest is filled from the left.
+    const int frameWidth = 2;
+    state.columns = inside.right - 2 * frameWidth;
+    const COLORREF fill = ::GetSysColor(COLOR_HIGHLIGHT);
+    for (COLORREF c : ScreenRow(origin.x + frameWidth, origin.y + inside.bottom / 2, state.columns))
+        state.filledColumns += c == fill;
+    return state;
+}
+
+AnswerProbe::AnswerProbe(HWND window, DWORD intervalMs)
+    : m_window(window),
+      m_intervalMs(intervalMs),
+      m_stop(::CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+      m_thread(::CreateThread(nullptr, 0, Run, this, 0, nullptr)) {}
+
+AnswerProbe::~AnswerProbe() {
+    Stop();
+    ::CloseHandle(m_stop);
+}
+
+void AnswerProbe::Stop() {
+    if (!m_thread) return;
+    ::SetEvent(m_stop);
+    ::WaitForSingleObject(m_thread, INFINITE);
+    ::CloseHandle(m_thread);
+    m_thread = nullptr;
+}
+
+DWORD WINAPI AnswerProbe::Run(void* parameter) {
+    auto& probe = *static_cast<AnswerProbe*>(parameter);
+    LARGE_INTEGER frequency;
+    ::QueryPerformanceFrequency(&frequency);
+    while (::WaitForSingleObject(probe.m_stop, probe.m_intervalMs) == WAIT_TIMEOUT) {
+        LARGE_INTEGER before, after;
+        ::QueryPerformanceCounter(&before);
+        DWORD_PTR result = 0;
+        // A window that does not answer within 5 seconds is what Windows calls hung.
+        const bool answered =
+            ::SendMessageTimeoutA(probe.m_window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result) != 0;
+        ::QueryPerformanceCounter(&after);
+        const double ms = (after.QuadPart - before.QuadPart) * 1000.0 / frequency.QuadPart;
+        if (ms > probe.m_longestMs) probe.m_longestMs = ms;
+        probe.m_count = probe.m_count + 1;
+        if (!answered) probe.m_failed = probe.m_failed + 1;
+    }
+    return 0;
 }
 
 bool InsertDisk(const std::string& driveFolder, const std::string& diskFolder) {
@@ -316,6 +424,24 @@ int PromptedDisk(const std::string& messageText) {
     return std::atoi(number.c_str());
 }
 
+namespace {
+
+// The progress panel under a message box of the update run, in words and as a picture.
+void SavePanel(MendorProcess& mendor, const WalkOptions& options, size_t index, Step& step) {
+    const PanelState panel = ReadProgressPanel(mendor.MainFrame());
+    if (!panel.shown) return;
+    const int span = panel.high - panel.low;
+    step.panel = panel.step + " | " + panel.file + " | " + panel.source + " | " +
+                 std::to_string(span > 0 ? (panel.position - panel.low) * 100 / span : 0) + "%";
+    if (options.screenshotFolder.empty()) return;
+    char name[64];
+    std::snprintf(name, sizeof name, "%02d-progress.bmp", static_cast<int>(index) + 1);
+    const std::string path = Folder(options.screenshotFolder) + name;
+    if (SaveScreen(path, &panel.panel)) step.panelScreenshot = path;
+}
+
+}  // namespace
+
 bool AcceptEverything(MendorProcess& mendor, const WalkOptions& options, std::vector<Step>& steps,
                       std::string* error) {
     auto fail = [&](const std::string& why) {
@@ -356,6 +482,7 @@ bool AcceptEverything(MendorProcess& mendor, const WalkOptions& options, std::ve
             case Screen::Confirm:
                 break;
             case Screen::MessageBox:
+                SavePanel(mendor, options, steps.size(), step);
                 if (const int disk = PromptedDisk(shown.text)) {
                     if (disk < 1 || static_cast<size_t>(disk) > options.disks.size())
                         return fail("the program asked for disk " + std::to_string(disk));

@@ -69,9 +69,48 @@ void Click(HWND dialog, int buttonId);
 // Waits until the window is gone or hidden.
 bool WaitGone(HWND window, DWORD timeoutMs);
 
-// Saves the whole screen as a 24-bit bitmap file. The program is given a moment to finish
-// painting first.
-bool SaveScreen(const std::string& path);
+// Saves the whole screen (or only the part in `part`, screen coordinates) as a 24-bit bitmap
+// file. The program is given a moment to finish painting first.
+bool SaveScreen(const std::string& path, const RECT* part = nullptr);
+
+// The progress panel of the update run as it is on the screen.
+struct PanelState {
+    bool shown = false;
+    std::string step, file, source;
+    int position = 0, low = 0, high = 0;  // the bar's
+    RECT panel = {};                      // screen coordinates
+    // Columns of the bar's middle row painted in the fill colour, and the columns inside its
+    // frame, read from the screen.
+    int filledColumns = 0, columns = 0;
+};
+// Reads the panel of the program's view inside the main frame (shown false when there is none
+// or it is hidden).
+PanelState ReadProgressPanel(HWND frame);
+
+// Sends the window WM_NULL every intervalMs from a thread of its own until stopped, and keeps
+// the longest time the window took to answer.
+class AnswerProbe {
+  public:
+    AnswerProbe(HWND window, DWORD intervalMs);
+    ~AnswerProbe();
+    AnswerProbe(const AnswerProbe&) = delete;
+    AnswerProbe& operator=(const AnswerProbe&) = delete;
+    // Stops the probe; then LongestMs and Count hold their final values.
+    void Stop();
+    double LongestMs() const { return m_longestMs; }
+    int Count() const { return m_count; }
+    bool AllAnswered() const { return m_failed == 0; }
+
+  private:
+    static DWORD WINAPI Run(void* probe);
+    HWND m_window;
+    DWORD m_intervalMs;
+    HANDLE m_stop;
+    HANDLE m_thread;
+    volatile double m_longestMs = 0;
+    volatile int m_count = 0;
+    volatile int m_failed = 0;
+};
 
 // Changes the floppy: removes every file in the drive's folder (except a program running from
 // it, which Windows does not let go) and copies in the files of the disk's folder, marked
@@ -86,6 +125,10 @@ struct Step {
     std::string text;
     std::string answer;      // what the driver did: the button's text, or the disk inserted
     std::string screenshot;  // the picture saved of it, or ""
+    // A message box during the update run: what the progress panel under it said, and the
+    // picture saved of the panel alone (or "").
+    std::string panel;
+    std::string panelScreenshot;
 };
 
 struct WalkOptions {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
+#include "lzh/tests/test_encoder.h"
 #include "res/resource.h"
 #include "tests/e2e/wizard_driver.h"
 #include "tests/support/test_support.h"
@@ -181,6 +183,38 @@ struct WizardEndToEnd : ::testing::Test {
         ExpectEnded();
     }
 
+    // Disk 1 gets `count` more archives, installed into BIG\ after disk 1's own entries: each
+    // with one member of `bytes` (BIGnn.DAT) and `smallFiles` members of 2 KB (Snn-mmm.DAT),
+    // as an update of many files has them.
+    void AddBigArchives(int count, size_t bytes, int smallFiles) {
+        std::string data(bytes, '\0');
+        for (size_t i = 0; i < bytes; ++i) data[i] = static_cast<char>((i * 2654435761u) >> 13);
+        const std::string small = data.substr(0, 2048);
+        std::string lines;
+        for (int i = 1; i <= count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "BIG%02d", i);
+            std::vector<std::string> members = {
+                lzh_testing::MakeEncodedMember("-lh0-", 1, std::string(name) + ".DAT", data)};
+            for (int m = 1; m <= smallFiles; ++m) {
+                char member[32];
+                std::snprintf(member, sizeof member, "S%02d-%03d.DAT", i, m);
+                members.push_back(lzh_testing::MakeEncodedMember("-lh0-", 1, member, small));
+            }
+            ASSERT_TRUE(
+                WriteFileBytes(floppyFolder + name + ".lzh", lzh_testing::MakeArchive(members)));
+            lines += std::string("1,1,") + name + ",BIG\\\r\n";
+        }
+        const std::string info = floppyFolder + "info.txt";
+        std::string text = ReadFileBytes(info);
+        const std::string after = "1,2,README.TXT\r\n";
+        const size_t at = text.find(after);
+        ASSERT_NE(at, std::string::npos);
+        text.insert(at + after.size(), lines);
+        SetFileAttributesA(info.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ASSERT_TRUE(WriteFileBytes(info, text));
+    }
+
     void ExpectProductUnchanged() {
         EXPECT_EQ(ReadFileBytes(product + "VEMORA5.EXE"), SampleFile("product\\VEMORA5.EXE"));
         EXPECT_EQ(ReadFileBytes(product + "MASTER\\1\\zai001-3.mst"),
@@ -218,7 +252,8 @@ struct WizardEndToEnd : ::testing::Test {
         // Material masters converted in both master sets; other files left alone.
         for (const char* master :
              {"MASTER\\1\\zai001-3.mst", "MASTER\\1\\zai002-3.mst", "MASTER\\21\\zai001-3.mst"}) {
-            EXPECT_EQ(ReadFileBytes(product + master), SampleFile(std::string("expected\\") + master))
+            EXPECT_EQ(ReadFileBytes(product + master),
+                      SampleFile(std::string("expected\\") + master))
                 << master;
         }
         EXPECT_EQ(ReadFileBytes(product + "MASTER\\1\\zai01-3.mst"),
@@ -249,7 +284,8 @@ TEST_F(WizardEndToEnd, TypicalUpdateFromTheTwoDiskSet) {
 
     const Shown folder = Next(Screen::Folder);
     EXPECT_EQ(folder.caption, "アップデート");
-    EXPECT_EQ(folder.text, "ベモラ5 がインストールされているフォルダを\r\n指定して「次へ」を押してください。");
+    EXPECT_EQ(folder.text,
+              "ベモラ5 がインストールされているフォルダを\r\n指定して「次へ」を押してください。");
     EXPECT_EQ(ItemText(folder.window, IDC_FOLDER_EDIT), "P:\\Vemora5");
     EXPECT_EQ(ItemText(folder.window, IDOK), "次へ");
     EXPECT_EQ(ItemText(folder.window, IDC_BACK), "戻る");
@@ -331,6 +367,7 @@ TEST_F(WizardEndToEnd, WrongFolderThenTheRightOne) {
     ExpectProductUnchanged();
 
     folder = Next(Screen::Folder);
+    EXPECT_FALSE(ReadProgressPanel(mendor.MainFrame()).shown);
     SetItemText(folder.window, IDC_FOLDER_EDIT, "P:\\Vemora5");
     Press(folder, IDOK);
     confirm = Next(Screen::Confirm);
@@ -463,6 +500,84 @@ TEST_F(WizardEndToEnd, UndoTheLastUpdateThroughTheCheckBox) {
     Press(Next(Screen::Notice), IDCANCEL);
     ExpectEnded();
     EXPECT_EQ(Differences(ProductFiles(), before), "");
+}
+
+// An update that takes several seconds: all the while the main frame answers the system at
+// once, the progress panel shows the step, the file being written, its disk and a bar that moves
+// through the whole update, and neither Alt+F4 nor a close from the taskbar ends the program
+// half way.
+TEST_F(WizardEndToEnd, LongUpdateKeepsAnsweringAndShowsItsProgress) {
+    constexpr int kBigArchives = 40;
+    constexpr size_t kBigBytes = 2u << 20;
+    constexpr int kSmallFiles = 40;
+    AddBigArchives(kBigArchives, kBigBytes, kSmallFiles);
+    RegisterUninstall("C:\\WINDOWS\\UNINST.EXE -fP:\\Vemora5\\DEL.LOG");
+    StartFromFloppy();
+    Press(ToFolderStep(), IDOK);
+    const Shown confirm = Next(Screen::Confirm);
+    HWND frame = mendor.MainFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_FALSE(ReadProgressPanel(frame).shown);
+
+    AnswerProbe probe(frame, 100);
+    const DWORD start = GetTickCount();
+    Press(confirm, IDOK);
+
+    // Mid-run: an archive being extracted, the bar neither empty nor full on the screen.
+    PanelState panel;
+    auto midRun = [&] {
+        return panel.shown && panel.step == "展開中" && !panel.file.empty() &&
+               panel.position > panel.low && panel.position < panel.high &&
+               panel.filledColumns > 0 && panel.filledColumns < panel.columns;
+    };
+    // The picture is taken between two readings that both find the run half way.
+    bool saved = false;
+    while (GetTickCount() - start < kStepTimeoutMs) {
+        panel = ReadProgressPanel(frame);
+        if (midRun() && saved) break;
+        saved = midRun() && SaveScreen(screenshots + "mid-run.bmp", nullptr);
+        Sleep(20);
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(midRun()) << "step " << panel.step << ", file " << panel.file << ", bar "
+                          << panel.position << " of " << panel.low << "-" << panel.high
+                          << ", filled columns " << panel.filledColumns << " of " << panel.columns;
+    EXPECT_NE(panel.source.find("1 枚目のディスクの BIG"), std::string::npos) << panel.source;
+
+    // Alt+F4, the taskbar's close and the end of the session: refused while the update runs.
+    PostMessageA(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    DWORD_PTR endSession = 1;
+    EXPECT_TRUE(
+        SendMessageTimeoutA(frame, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 5000, &endSession));
+    EXPECT_EQ(endSession, 0u);
+
+    const Shown prompt = Next(Screen::MessageBox);
+    EXPECT_EQ(prompt.text, kMsgDisk2);
+    EXPECT_TRUE(ReadProgressPanel(frame).shown);
+    ASSERT_TRUE(InsertDisk(floppyFolder, kSamples + "disk2\\"));
+    Press(prompt, IDOK);
+    const Shown success = Next(Screen::MessageBox);
+    const DWORD runMs = GetTickCount() - start;
+    probe.Stop();
+    EXPECT_EQ(success.text, kMsgSuccess);
+    Press(success, IDOK);
+    ExpectEnded();
+
+    std::printf("update run %.1f s; the frame answered %d WM_NULL, the longest after %.1f ms\n",
+                runMs / 1000.0, probe.Count(), probe.LongestMs());
+    RecordProperty("longest_answer_ms", static_cast<int>(probe.LongestMs() + 0.5));
+    EXPECT_TRUE(probe.AllAnswered());
+    EXPECT_LT(probe.LongestMs(), 250.0);
+    EXPECT_GE(probe.Count(), static_cast<int>(runMs / 200));
+    ExpectProductUpdated();
+    for (int i = 1; i <= kBigArchives; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "BIG\\BIG%02d.DAT", i);
+        EXPECT_EQ(ReadFileBytes(product + name).size(), kBigBytes) << name;
+    }
+    EXPECT_EQ(ListFolder(product + "BIG").size(),
+              static_cast<size_t>(kBigArchives * (1 + kSmallFiles)));
 }
 
 }  // namespace
