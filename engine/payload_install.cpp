@@ -47,14 +47,23 @@ CString FileOnDisk(const CString& programDirectory, const InstallEntry& entry) {
 }
 
 bool NeedsDiskPrompt(const InstallEntry& entry, int currentDisk, const InstallSource& source) {
+    if (source.diskFolders) return entry.nDisk != currentDisk;
     return entry.nDisk != 1 && entry.nDisk != currentDisk && source.removableDrive;
 }
 
-// Asks for the entry's disk until its file is there. False when the user cancels.
-bool AskForDisk(const InstallSource& source, const InstallEntry& entry, UserPrompt& prompt) {
+// Asks for the entry's disk until its file is there. False when the user cancels, or when the
+// disk folders have no folder for it (the source then names that disk's folder).
+bool AskForDisk(InstallSource& source, const InstallEntry& entry, UserPrompt& prompt,
+                RunOutcome& failure) {
     const CString text = FormatString(kMsgInsertDisk, entry.nDisk);
+    failure = RunOutcome::Cancelled;
     for (;;) {
         if (prompt.Ask(text, kCaptionConfirm, MB_OKCANCEL) != IDOK) return false;
+        if (source.diskFolders) {
+            failure = RunOutcome::FileMissing;
+            return source.diskFolders->Find(entry.nDisk, FileOnDisk("", entry),
+                                            source.programDirectory);
+        }
         if (PathExists(FileOnDisk(source.programDirectory, entry))) return true;
     }
 }
@@ -232,7 +241,9 @@ InstallResult InstallEntries(std::vector<InstallEntry>& entries, const InstallSo
         result.cause = RunOutcome::EditionUnknown;
         return result;
     }
-    InstallContext run{source, targetFolder, prompt, archive, journal, result, {}};
+    // The folder of the disk in use, when each disk has a folder of its own.
+    InstallSource current = source;
+    InstallContext run{current, targetFolder, prompt, archive, journal, result, {}};
     run.listings.resize(entries.size());
     archive.Prepare();
     int currentDisk = 1;
@@ -244,20 +255,21 @@ InstallResult InstallEntries(std::vector<InstallEntry>& entries, const InstallSo
                             IsArchive(entry) ? UpdateStep::Extracting : UpdateStep::Copying,
                             entry.strFile, entry.nDisk);
         }
-        if (NeedsDiskPrompt(entry, currentDisk, source)) {
-            if (!AskForDisk(source, entry, prompt)) {
-                result.outcome = Stop(run, kMsgCancelled, RunOutcome::Cancelled);
+        if (NeedsDiskPrompt(entry, currentDisk, current)) {
+            RunOutcome failure;
+            if (!AskForDisk(current, entry, prompt, failure)) {
+                result.outcome = Stop(run, kMsgCancelled, failure);
                 return result;
             }
             currentDisk = entry.nDisk;
         }
         if (i == diskEnd) {
-            diskEnd = DiskEnd(entries, i, currentDisk, source);
+            diskEnd = DiskEnd(entries, i, currentDisk, current);
             result.outcome = CheckDisk(run, entries, i, diskEnd);
             if (result.outcome != InstallOutcome::Completed) return result;
         }
         journal.Note(FormatString("ﾃﾞｨｽｸ%d %s", entry.nDisk,
-                                  FileOnDisk(source.programDirectory, entry).c_str()));
+                                  FileOnDisk(current.programDirectory, entry).c_str()));
         const CString destination = targetFolder + entry.strSubfolder;
         if (!PathExists(destination)) {
             // Whether the folder could be made shows when it is used.

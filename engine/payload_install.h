@@ -18,10 +18,23 @@ enum class InstallOutcome {
     StopBack,   // back to the folder step; nothing was installed
 };
 
+// Where each disk's files lie when the whole set was copied to one medium (an unattended run):
+// the disk prompt is still shown, and once answered OK this names the disk's folder instead of
+// the drive being looked at again.
+class DiskFolders {
+  public:
+    virtual ~DiskFolders() = default;
+    // The folder (ready to take a file name) that holds fileName of the disk; false when none.
+    virtual bool Find(int disk, const CString& fileName, CString& folder) = 0;
+};
+
 struct InstallSource {
     CString programDirectory;  // where the update's files are, ready to take a file name
     CString windowsDirectory;
     bool removableDrive = false;  // the program runs from a floppy: other disks are asked for
+    // Given, every change of disk is asked for and the disk's folder found through it;
+    // programDirectory is then disk 1's folder.
+    DiskFolders* diskFolders = nullptr;
 };
 
 struct InstallResult {

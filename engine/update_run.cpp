@@ -86,6 +86,7 @@ int Run(UpdateRecord& record, const CString& programDirectory, UserPrompt& userP
     source.programDirectory = programDirectory;
     source.windowsDirectory = WindowsDirectory();
     source.removableDrive = IsOnRemovableDrive(programDirectory);
+    source.diskFolders = context.diskFolders;
     UpdateJournal journal(files, targetFolder, &log);
     UpdateProgress* progress = context.progress;
     const InstallResult installed =

@@ -3,6 +3,7 @@
 // digitizer option, convert the material masters, and tell the user the outcome.
 #include "engine/archive_library.h"
 #include "engine/file_operations.h"
+#include "engine/payload_install.h"
 #include "engine/run_outcome.h"
 #include "engine/update_log.h"
 #include "engine/update_progress.h"
@@ -36,6 +37,8 @@ struct RunContext {
     // null: the log of the product folder, from the moment the product is found. A log that
     // already has its file keeps it.
     UpdateLog* log = nullptr;
+    // Given, the update set lies whole on one medium, each disk in a folder it names.
+    DiskFolders* diskFolders = nullptr;
     RunOutcome outcome = RunOutcome::Updated;  // how the run ended
     // null: nothing reported; else every step, entry and member written.
     UpdateProgress* progress = nullptr;

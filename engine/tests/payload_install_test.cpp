@@ -4,6 +4,7 @@
 
 #include "engine/engine_messages.h"
 #include "engine/tests/engine_test_support.h"
+#include "engine/win32_files.h"
 
 using namespace testing_support;
 using namespace engine_testing;
@@ -163,3 +164,61 @@ TEST(InstallEntries, LongNamesAndFoldersGoIntoTheCommandWhole) {
 }
 
 }  // namespace
+
+// A set copied to one medium: each disk's folder as a stand-in names it, or none.
+class FolderPerDisk : public DiskFolders {
+  public:
+    bool Find(int disk, const CString& fileName, CString& folder) override {
+        asked.push_back(std::to_string(disk) + " " + fileName.str());
+        const auto found = folders.find(disk);
+        if (found == folders.end()) return false;
+        folder = found->second.c_str();
+        return true;
+    }
+    std::map<int, std::string> folders;
+    std::vector<std::string> asked;
+};
+
+// Every change of disk, back to disk 1 as well, is asked for and read from the disk's folder;
+// a disk with no folder ends the run as a missing file, with what was written put back.
+TEST(InstallEntries, DiskFoldersNameTheFolderOfEachDisk) {
+    HardDiskUpdate update;
+    const std::string disk2 = update.updateFolder + "DISK2\\";
+    FolderPerDisk disks;
+    disks.folders = {{1, update.updateFolder}, {2, disk2}};
+    InstallSource source;
+    source.programDirectory = update.updateFolder.c_str();
+    source.windowsDirectory = WindowsDirectory();
+    source.diskFolders = &disks;
+    ASSERT_TRUE(WriteFileBytes(disk2 + "NOTE.TXT", "from disk 2"));
+    std::vector<InstallEntry> entries = {Entry(1, 1, "DATA1"), Entry(2, 1, "DATA2"),
+                                         Entry(2, 0, "NOTE.TXT"), Entry(1, 1, "DATA1B")};
+    InstallResult result = InstallEntries(entries, source, update.target.c_str(), 1,
+                                          update.prompt, update.archive, update.journal);
+    EXPECT_EQ(result.outcome, InstallOutcome::Completed);
+    EXPECT_EQ(disks.asked, (std::vector<std::string>{"2 DATA2.lzh", "1 DATA1B.lzh"}));
+    ASSERT_EQ(update.prompt.asked.size(), 2u);
+    EXPECT_EQ(update.prompt.asked[0].text, FormatString(kMsgInsertDisk, 2).str());
+    EXPECT_EQ(update.prompt.asked[0].buttons, unsigned(MB_OKCANCEL));
+    const std::vector<std::string> expected = {
+        Command(update.updateFolder + "DATA1", update.target),
+        Command(disk2 + "DATA2", update.target),
+        Command(update.updateFolder + "DATA1B", update.target)};
+    EXPECT_EQ(update.archive.commands, expected);
+    EXPECT_EQ(ReadFileBytes(update.target + "NOTE.TXT"), "from disk 2");
+
+    HardDiskUpdate missing;
+    disks.folders = {{1, missing.updateFolder}};
+    disks.asked.clear();
+    source.programDirectory = missing.updateFolder.c_str();
+    ASSERT_TRUE(WriteFileBytes(missing.updateFolder + "NOTE.TXT", "from disk 1"));
+    entries = {Entry(1, 0, "NOTE.TXT"), Entry(2, 1, "DATA2")};
+    result = InstallEntries(entries, source, missing.target.c_str(), 1, missing.prompt,
+                            missing.archive, missing.journal);
+    EXPECT_EQ(result.outcome, InstallOutcome::StopClose);
+    EXPECT_EQ(result.cause, RunOutcome::FileMissing);
+    EXPECT_EQ(missing.prompt.Texts(), (std::vector<std::string>{FormatString(kMsgInsertDisk, 2).str(),
+                                                                kMsgCancelled}));
+    EXPECT_TRUE(missing.archive.commands.empty());
+    EXPECT_FALSE(FileExists(missing.target + "NOTE.TXT"));
+}

@@ -89,10 +89,12 @@ void MendorProcess::Release() {
     m_info = {};
 }
 
-bool MendorProcess::Start(const std::string& programPath, std::string* error) {
+bool MendorProcess::Start(const std::string& programPath, std::string* error,
+                          const std::string& arguments) {
     Release();
     const std::string folder = programPath.substr(0, programPath.find_last_of('\\') + 1);
     std::string commandLine = "\"" + programPath + "\"";
+    if (!arguments.empty()) commandLine += " " + arguments;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     if (!::CreateProcessA(programPath.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,

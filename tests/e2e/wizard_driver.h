@@ -31,9 +31,11 @@ class MendorProcess {
     MendorProcess(const MendorProcess&) = delete;
     MendorProcess& operator=(const MendorProcess&) = delete;
 
-    // Starts the program file (for example "A:\\Mendor.exe") in its own folder; a program
-    // started before by this object is ended first if it still runs.
-    bool Start(const std::string& programPath, std::string* error = nullptr);
+    // Starts the program file (for example "A:\\Mendor.exe") in its own folder, with the
+    // arguments given after its name; a program started before by this object is ended first
+    // if it still runs.
+    bool Start(const std::string& programPath, std::string* error = nullptr,
+               const std::string& arguments = "");
     DWORD id() const { return m_info.dwProcessId; }
     HANDLE handle() const { return m_info.hProcess; }
 

@@ -9,18 +9,19 @@
 
 #include "lzh/tests/test_encoder.h"
 #include "res/resource.h"
+#include "tests/e2e/sample_product.h"
 #include "tests/e2e/wizard_driver.h"
 #include "tests/support/test_support.h"
 
 using namespace testing_support;
 using namespace wizard_driver;
+using namespace sample_product;
 
 namespace {
 
 constexpr DWORD kStepTimeoutMs = 180000;
 
 const char kTitle[] = "ベモラ5 アップデート";
-const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ベモラ5";
 const char kProduct[] = "P:\\Vemora5\\";
 const char kMsgDisk2[] = "2 枚目のｱｯﾌﾟﾃﾞｲﾄFDをｾｯﾄしてください。";
 const char kMsgSuccess[] = "システムは正常に更新されました。";
@@ -29,31 +30,10 @@ const char kMsgWrongFolder[] = "ｲﾝｽﾄｰﾙ先ﾌｫﾙﾀﾞが正しく
 const char kMsgConfirmUndo[] = "更新前の状態に戻します。よろしいですか？";
 const char kMsgUndone[] = "更新前の状態に戻しました。";
 
-std::string WindowsPath(std::string path) {
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
-const std::string kSamples = WindowsPath(MENDOR_SAMPLES);
-
-std::string IniValue(const std::string& file, const char* section, const char* key) {
-    char value[256] = {};
-    GetPrivateProfileStringA(section, key, "(none)", value, sizeof value, file.c_str());
-    return value;
-}
-
-std::string SampleFile(const std::string& name) { return ReadFileBytes(kSamples + name); }
-
 // Folder names as Windows compares them: the drive letter's case depends on how the folder
 // was reached (typed, proposed or browsed to).
 bool SameFolder(const std::string& a, const std::string& b) {
     return a.size() == b.size() && lstrcmpiA(a.c_str(), b.c_str()) == 0;
-}
-
-bool ReadOnly(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
 // A fresh machine for each test: the sample product installed on P:, disk 1 of the sample
@@ -75,38 +55,27 @@ struct WizardEndToEnd : ::testing::Test {
         screenshots = WindowsPath(E2E_SCREENSHOTS) + info->name() + "\\";
         RemoveTree(screenshots);
         MakeDirs(screenshots);
-        RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
+        RemoveUninstall();
 
         MakeDirs(floppyFolder);
-        ASSERT_TRUE(InsertDisk(floppyFolder, kSamples + "disk1\\"));
+        MakeDirs(diskFolder);
+        ASSERT_TRUE(InsertDisk(floppyFolder, Samples() + "disk1\\"));
         ASSERT_TRUE(CopyFileA(WindowsPath(MENDOR_EXE).c_str(),
                               (floppyFolder + "Mendor.exe").c_str(), FALSE));
-        ASSERT_TRUE(CopyTree(kSamples + "product\\", diskFolder + "Vemora5\\"));
         floppy = std::make_unique<ScopedDrive>('A', floppyFolder, DRIVE_REMOVABLE);
         disk = std::make_unique<ScopedDrive>('P', diskFolder, DRIVE_FIXED);
         ASSERT_TRUE(floppy->ok() && disk->ok());
         ASSERT_EQ(GetDriveTypeA("A:\\"), static_cast<UINT>(DRIVE_REMOVABLE));
-        // The product as installed on P: rather than in C:\Program Files.
-        const std::string ini = product + "vemora1.ini";
-        WritePrivateProfileStringA("DIR", "MASTER", (product + "MASTER\\").c_str(), ini.c_str());
-        WritePrivateProfileStringA("DIR", "WAV", (product + "WAV\\").c_str(), ini.c_str());
-        WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini.c_str());
+        ASSERT_TRUE(Install(product));
     }
 
     void TearDown() override {
         mendor.Terminate();
-        RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
+        RemoveUninstall();
     }
 
     void RegisterUninstall(const std::string& command) {
-        HKEY key;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, nullptr, 0, KEY_ALL_ACCESS,
-                                  nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        RegSetValueExA(key, "UninstallString", 0, REG_SZ,
-                       reinterpret_cast<const BYTE*>(command.c_str()),
-                       static_cast<DWORD>(command.size() + 1));
-        RegCloseKey(key);
+        ASSERT_TRUE(sample_product::RegisterUninstall(command));
     }
 
     // Every file and folder of the product but Mendor's log, which keeps what each run did.
@@ -118,15 +87,15 @@ struct WizardEndToEnd : ::testing::Test {
 
     // Disk 1 with Mendor.exe back in the floppy drive, for another start.
     void InsertDiskOneAgain() {
-        ASSERT_TRUE(InsertDisk(floppyFolder, kSamples + "disk1\\"));
+        ASSERT_TRUE(InsertDisk(floppyFolder, Samples() + "disk1\\"));
         ASSERT_TRUE(CopyFileA(WindowsPath(MENDOR_EXE).c_str(),
                               (floppyFolder + "Mendor.exe").c_str(), FALSE));
     }
 
-    void StartFromFloppy() {
+    void StartFromFloppy(const std::string& arguments = "") {
         previous = nullptr;
         std::string error;
-        ASSERT_TRUE(mendor.Start("A:\\Mendor.exe", &error)) << error;
+        ASSERT_TRUE(mendor.Start("A:\\Mendor.exe", &error, arguments)) << error;
     }
 
     // Waits for the next screen, checks what it is and saves a picture of it.
@@ -177,7 +146,7 @@ struct WizardEndToEnd : ::testing::Test {
         const Shown prompt = Next(Screen::MessageBox);
         EXPECT_EQ(prompt.text, kMsgDisk2);
         EXPECT_EQ(prompt.caption, "確認");
-        ASSERT_TRUE(InsertDisk(floppyFolder, kSamples + "disk2\\"));
+        ASSERT_TRUE(InsertDisk(floppyFolder, Samples() + "disk2\\"));
         Press(prompt, IDOK);
         Answer(kMsgSuccess, "確認");
         ExpectEnded();
@@ -214,53 +183,6 @@ struct WizardEndToEnd : ::testing::Test {
         SetFileAttributesA(info.c_str(), FILE_ATTRIBUTE_NORMAL);
         ASSERT_TRUE(WriteFileBytes(info, text));
     }
-
-    void ExpectProductUnchanged() {
-        EXPECT_EQ(ReadFileBytes(product + "VEMORA5.EXE"), SampleFile("product\\VEMORA5.EXE"));
-        EXPECT_EQ(ReadFileBytes(product + "MASTER\\1\\zai001-3.mst"),
-                  SampleFile("product\\MASTER\\1\\zai001-3.mst"));
-        EXPECT_EQ(IniValue(product + "vemora1.ini", "SYSTEM", "TITLE"), "ベモラ5 Pro");
-        EXPECT_EQ(IniValue(product + "vemora1.ini", "SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞ"), "(none)");
-        EXPECT_FALSE(FileExists(product + "DATA"));
-    }
-
-    // Everything the sample update brings, as the product holds it afterwards.
-    void ExpectProductUpdated() {
-        SCOPED_TRACE("installed product");
-        // Disk 1: the program archive, the Pro edition's start archive, help, a plain file.
-        EXPECT_EQ(ReadFileBytes(product + "VEMORA5.EXE"), "VEMORA5 PROGRAM Ver.5.1\r\n");
-        EXPECT_EQ(ReadFileBytes(product + "VE5CALC.DLL"), "VEMORA5 CALC Ver.5.1\r\n");
-        EXPECT_EQ(ReadFileBytes(product + "EDITION.DAT"), "EDITION=Pro\r\nVERSION=5.1\r\n");
-        EXPECT_EQ(ReadFileBytes(product + "HELP\\VEMORA5.HLP"), "ベモラ5 ヘルプ Ver.5.1\r\n");
-        EXPECT_EQ(ReadFileBytes(product + "README.TXT"), SampleFile("disk1\\README.TXT"));
-        EXPECT_FALSE(ReadOnly(product + "README.TXT"));
-        // Disk 2: data into a new folder, the voice archive and its voice files, the master.
-        EXPECT_EQ(ListFolder(product + "DATA"), std::vector<std::string>{"ZAIKUBUN.DAT"});
-        EXPECT_TRUE(FileExists(product + "音声\\wave.lzh"));
-        EXPECT_EQ(ListFolder(product + "WAV"),
-                  (std::vector<std::string>{"VOICE00.WAV", "VOICE01.WAV", "VOICE02.WAV"}));
-        EXPECT_EQ(ReadFileBytes(product + "WAV\\VOICE02.WAV").size(), 46u);
-        EXPECT_EQ(ReadFileBytes(product + "MASTER\\21\\MASTER21.DAT"),
-                  SampleFile("disk2\\MASTER21.DAT"));
-        EXPECT_FALSE(ReadOnly(product + "MASTER\\21\\MASTER21.DAT"));
-        // Digitizer settings, the master key because MASTER21.DAT came with the update.
-        const std::string ini = product + "vemora1.ini";
-        EXPECT_EQ(IniValue(ini, "SYSTEM", "TITLE"), "ベモラ5 Pro with ﾋﾟｸﾄﾗﾝ");
-        EXPECT_EQ(IniValue(ini, "SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞ"), "1");
-        EXPECT_EQ(IniValue(ini, "SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞMST"), "1");
-        EXPECT_EQ(IniValue(ini, "SYSTEM", "VERSION"), "5.0");
-        // Material masters converted in both master sets; other files left alone.
-        for (const char* master :
-             {"MASTER\\1\\zai001-3.mst", "MASTER\\1\\zai002-3.mst", "MASTER\\21\\zai001-3.mst"}) {
-            EXPECT_EQ(ReadFileBytes(product + master),
-                      SampleFile(std::string("expected\\") + master))
-                << master;
-        }
-        EXPECT_EQ(ReadFileBytes(product + "MASTER\\1\\zai01-3.mst"),
-                  SampleFile("product\\MASTER\\1\\zai01-3.mst"));
-        EXPECT_EQ(ListFolder(product + "MASTER\\1"),
-                  (std::vector<std::string>{"zai001-3.mst", "zai002-3.mst", "zai01-3.mst"}));
-    }
 };
 
 // The road of a typical update: the folder proposed from the uninstall entry, two disks.
@@ -296,8 +218,26 @@ TEST_F(WizardEndToEnd, TypicalUpdateFromTheTwoDiskSet) {
     EXPECT_EQ(ItemText(confirm.window, IDOK), "更新");
     EXPECT_EQ(ItemText(confirm.window, IDCANCEL), "戻る");
     ConfirmAndInstallBothDisks(confirm);
-    ExpectProductUpdated();
+    ExpectUpdated(product);
     EXPECT_EQ(ListFolder(screenshots).size(), 5u);
+}
+
+// The wizard takes no options: any argument is named in a message box, the program ends with
+// the bad-option code and the wizard never starts; /silent is what runs unattended.
+TEST_F(WizardEndToEnd, RefusesAnyArgument) {
+    for (const char* arguments : {"/dir=P:\\Vemora5", "/help", "C:\\UPD"}) {
+        SCOPED_TRACE(arguments);
+        StartFromFloppy(arguments);
+        const Shown box = Next(Screen::MessageBox);
+        EXPECT_EQ(box.text, std::string("Mendor.exe はｵﾌﾟｼｮﾝを指定せずに起動してください(指定された引数: ") +
+                                arguments + ")。\n無人で更新するときは /silent を指定します。");
+        EXPECT_FALSE(mendor.MainFrame());
+        Press(box, IDOK);
+        DWORD code = 0;
+        EXPECT_TRUE(mendor.WaitForExit(kStepTimeoutMs, &code));
+        EXPECT_EQ(code, 1u);
+    }
+    ExpectUnchanged(product);
 }
 
 // "取消" on the notice ends the program; nothing is touched.
@@ -306,7 +246,7 @@ TEST_F(WizardEndToEnd, CancelAtTheNotice) {
     const Shown notice = Next(Screen::Notice);
     Press(notice, IDCANCEL);
     ExpectEnded();
-    ExpectProductUnchanged();
+    ExpectUnchanged(product);
 }
 
 // "戻る" from the folder step shows the notice again; "戻る" from the confirm step shows the
@@ -321,7 +261,7 @@ TEST_F(WizardEndToEnd, EscapeInTheFolderStepGoesBackToTheNotice) {
     ASSERT_TRUE(WaitGone(folder.window, kStepTimeoutMs));
     Press(Next(Screen::Notice), IDCANCEL);
     ExpectEnded();
-    ExpectProductUnchanged();
+    ExpectUnchanged(product);
 }
 
 TEST_F(WizardEndToEnd, BackFromTheFolderAndTheConfirmSteps) {
@@ -350,7 +290,7 @@ TEST_F(WizardEndToEnd, BackFromTheFolderAndTheConfirmSteps) {
     Press(folder, IDOK);
     confirm = Next(Screen::Confirm);
     ConfirmAndInstallBothDisks(confirm);
-    ExpectProductUpdated();
+    ExpectUpdated(product);
 }
 
 // Without an uninstall entry the folder of info.txt is proposed; it holds no product, so the
@@ -364,7 +304,7 @@ TEST_F(WizardEndToEnd, WrongFolderThenTheRightOne) {
     EXPECT_EQ(confirm.text, "C:\\VEMORA5");
     Press(confirm, IDOK);
     Answer(kMsgWrongFolder, "エラー");
-    ExpectProductUnchanged();
+    ExpectUnchanged(product);
 
     folder = Next(Screen::Folder);
     EXPECT_FALSE(ReadProgressPanel(mendor.MainFrame()).shown);
@@ -372,7 +312,7 @@ TEST_F(WizardEndToEnd, WrongFolderThenTheRightOne) {
     Press(folder, IDOK);
     confirm = Next(Screen::Confirm);
     ConfirmAndInstallBothDisks(confirm);
-    ExpectProductUpdated();
+    ExpectUpdated(product);
 }
 
 // Cancelling the prompt for disk 2 ends the update: disk 1's entries stay installed, nothing
@@ -406,7 +346,7 @@ TEST_F(WizardEndToEnd, CancelAtTheDiskPrompt) {
 TEST_F(WizardEndToEnd, DamagedArchiveOnDiskTwoPutsTheProductBack) {
     RegisterUninstall("C:\\WINDOWS\\UNINST.EXE -fP:\\Vemora5\\DEL.LOG");
     const std::string damaged = temp / "disk2damaged\\";
-    ASSERT_TRUE(CopyTree(kSamples + "disk2\\", damaged));
+    ASSERT_TRUE(CopyTree(Samples() + "disk2\\", damaged));
     const std::string archive = ReadFileBytes(damaged + "DATA.lzh");
     ASSERT_GT(archive.size(), 60u);
     ASSERT_TRUE(WriteFileBytes(damaged + "DATA.lzh", archive.substr(0, archive.size() - 20)));
@@ -425,7 +365,7 @@ TEST_F(WizardEndToEnd, DamagedArchiveOnDiskTwoPutsTheProductBack) {
     Press(failure, IDOK);
     ExpectEnded();
 
-    ExpectProductUnchanged();
+    ExpectUnchanged(product);
     EXPECT_EQ(ReadFileBytes(product + "EDITION.DAT"), SampleFile("product\\EDITION.DAT"));
     EXPECT_FALSE(FileExists(product + "README.TXT"));
     EXPECT_FALSE(FileExists(product + "mendor-journal\\run"));
@@ -458,7 +398,7 @@ TEST_F(WizardEndToEnd, BrowseToTheProductFolder) {
 
     const Shown confirm = Next(Screen::Confirm);
     ConfirmAndInstallBothDisks(confirm);
-    ExpectProductUpdated();
+    ExpectUpdated(product);
 }
 
 // Update, then undo through the folder dialog's check box: every file of the product is as it
@@ -472,7 +412,7 @@ TEST_F(WizardEndToEnd, UndoTheLastUpdateThroughTheCheckBox) {
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(folder.window, IDC_RESTORE_CHECK)));
     Press(folder, IDOK);
     ConfirmAndInstallBothDisks(Next(Screen::Confirm));
-    ExpectProductUpdated();
+    ExpectUpdated(product);
 
     InsertDiskOneAgain();
     StartFromFloppy();
@@ -555,7 +495,7 @@ TEST_F(WizardEndToEnd, LongUpdateKeepsAnsweringAndShowsItsProgress) {
     const Shown prompt = Next(Screen::MessageBox);
     EXPECT_EQ(prompt.text, kMsgDisk2);
     EXPECT_TRUE(ReadProgressPanel(frame).shown);
-    ASSERT_TRUE(InsertDisk(floppyFolder, kSamples + "disk2\\"));
+    ASSERT_TRUE(InsertDisk(floppyFolder, Samples() + "disk2\\"));
     Press(prompt, IDOK);
     const Shown success = Next(Screen::MessageBox);
     const DWORD runMs = GetTickCount() - start;
@@ -570,7 +510,7 @@ TEST_F(WizardEndToEnd, LongUpdateKeepsAnsweringAndShowsItsProgress) {
     EXPECT_TRUE(probe.AllAnswered());
     EXPECT_LT(probe.LongestMs(), 250.0);
     EXPECT_GE(probe.Count(), static_cast<int>(runMs / 200));
-    ExpectProductUpdated();
+    ExpectUpdated(product);
     for (int i = 1; i <= kBigArchives; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "BIG\\BIG%02d.DAT", i);

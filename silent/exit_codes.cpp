@@ -1,0 +1,32 @@
+#include "silent/exit_codes.h"
+
+int ExitCodeOf(RunOutcome outcome) {
+    using namespace exit_code;
+    switch (outcome) {
+        case RunOutcome::Updated:
+            return kUpdated;
+        case RunOutcome::DescriptionRefused:
+            return kDescriptionRefused;
+        case RunOutcome::NoProduct:
+            return kNoProduct;
+        case RunOutcome::VersionRefused:
+            return kVersionRefused;
+        case RunOutcome::EditionUnknown:
+            return kEditionUnknown;
+        // An unattended run answers every disk prompt; it ends only when the disk is not there.
+        case RunOutcome::Cancelled:
+        case RunOutcome::FileMissing:
+            return kFileMissing;
+        case RunOutcome::ArchiveDamaged:
+            return kArchiveDamaged;
+        case RunOutcome::WriteFailed:
+            return kWriteFailed;
+        case RunOutcome::NoSpace:
+            return kNoSpace;
+        case RunOutcome::FileInUse:
+            return kFileInUse;
+        case RunOutcome::RestoreFailed:
+            return kRestoreFailed;
+    }
+    return kWriteFailed;
+}

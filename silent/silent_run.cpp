@@ -1,0 +1,118 @@
+#include "silent/silent_run.h"
+
+#include <windows.h>
+
+#include "engine/path_parts.h"
+#include "engine/update_run.h"
+#include "silent/exit_codes.h"
+#include "silent/silent_messages.h"
+#include "silent/silent_prompt.h"
+#include "update/load_update_record.h"
+#include "wizard/uninstall_proposal.h"
+
+namespace {
+
+// A folder as given ("C:\UPD", "C:\UPD\" or "A:"), ready to take a file name.
+CString ReadyForName(const CString& folder) {
+    const PathParts parts = SplitPath(folder);
+    return (parts.baseName.IsEmpty() && parts.extension.IsEmpty()) ? folder : folder + "\\";
+}
+
+// Where the log goes when the run found no product folder and was given no log file.
+CString TempLogPath() {
+    char path[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathA(sizeof path, path);
+    if (length == 0 || length >= sizeof path) return "C:\\Mendor.log";
+    return CString(path) + "Mendor.log";
+}
+
+// Held for the whole run: a file in the product folder opened with no sharing, removed by the
+// system when the handle is closed, also when the run is killed.
+class FolderLock {
+  public:
+    enum State { Taken, Busy, NoFolder };
+    explicit FolderLock(const CString& folder) {
+        m_file =
+            CreateFileA(folder + kLockFileName, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                        OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (m_file != INVALID_HANDLE_VALUE) return;
+        const DWORD error = GetLastError();
+        // A file being removed by the run that just ended refuses access for a moment as well.
+        m_state =
+            (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) ? Busy : NoFolder;
+    }
+    ~FolderLock() {
+        if (m_file != INVALID_HANDLE_VALUE) CloseHandle(m_file);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    State state() const { return m_state; }
+
+  private:
+    HANDLE m_file = INVALID_HANDLE_VALUE;
+    State m_state = Taken;
+};
+
+const char* OptionErrorText(OptionError error) {
+    switch (error) {
+        case OptionError::MissingValue:
+            return kLogMissingValue;
+        case OptionError::Repeated:
+            return kLogRepeatedOption;
+        case OptionError::Unknown:
+        case OptionError::None:
+            break;
+    }
+    return kLogUnknownOption;
+}
+
+int Run(const CommandLineOptions& options, const CString& programDirectory, UpdateLog& log) {
+    if (options.error != OptionError::None) {
+        log.Line(FormatString(OptionErrorText(options.error), options.refused.c_str()));
+        return exit_code::kBadOption;
+    }
+    const CString source =
+        options.source.IsEmpty() ? programDirectory : ReadyForName(options.source);
+    UpdateRecord record;
+    if (!LoadUpdateRecord(record, source + "info.txt")) {
+        log.Line(FormatString(kLogNoDescription, (source + "info.txt").c_str()));
+        return exit_code::kFileMissing;
+    }
+    // The folder the folder step would propose: info.txt's, or the uninstall entry's.
+    CString folder = record.m_strDestFolder;
+    if (!options.dir.IsEmpty()) {
+        folder = options.dir;
+    } else {
+        ProposeUninstallFolder(record.m_strUninstallKey, kUninstallKeyCount, folder);
+    }
+    record.m_strDestFolder = folder;
+    log.Line(FormatString(kLogSilentStart, folder.c_str(), source.c_str()));
+
+    FolderLock lock(ReadyForName(folder));
+    if (lock.state() == FolderLock::Busy) {
+        log.SetFile(ProductLogPath(ReadyForName(folder)));
+        log.Line(FormatString(kLogBusy, folder.c_str()));
+        return exit_code::kBusy;
+    }
+    SilentPrompt prompt;
+    SourceDiskFolders disks(source, log);
+    LzhArchiveLibrary archive(nullptr);
+    RunContext context;
+    context.log = &log;
+    context.diskFolders = &disks;
+    RunUpdate(record, source, prompt, archive, context);
+    return ExitCodeOf(context.outcome);
+}
+
+}  // namespace
+
+int RunSilent(const CommandLineOptions& options, const CString& programDirectory) {
+    // Nobody is there to answer the system's own boxes (a drive with no disk in it).
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    UpdateLog log;
+    if (!options.log.IsEmpty()) log.SetFile(options.log);
+    const int code = Run(options, programDirectory, log);
+    log.Line(FormatString(kLogExitCode, code));
+    if (!log.HasFile()) log.SetFile(TempLogPath());
+    return code;
+}

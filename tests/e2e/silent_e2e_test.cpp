@@ -1,0 +1,185 @@
+// Mendor.exe /silent from start to end, as a deployment tool runs it: the sample set copied to
+// one folder (disk 1 in upd\, disk 2 in upd\DISK2\), the sample product in a folder of its
+// own. The run must show nothing; its exit code and its log say how it ended.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/e2e/sample_product.h"
+#include "tests/e2e/wizard_driver.h"
+#include "tests/support/test_support.h"
+
+using namespace testing_support;
+using namespace wizard_driver;
+using namespace sample_product;
+
+namespace {
+
+constexpr DWORD kRunTimeoutMs = 180000;
+
+std::string TempLog() {
+    char path[MAX_PATH + 1] = {};
+    GetTempPathA(sizeof path, path);
+    return std::string(path) + "Mendor.log";
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+struct SilentEndToEnd : ::testing::Test {
+    TempDir temp;
+    std::string source = temp / "upd\\";
+    std::string product = temp / "Vemora5\\";
+    std::string log = temp / "run.log";
+    MendorProcess mendor;
+
+    void SetUp() override {
+        RemoveUninstall();
+        ASSERT_TRUE(CopyTree(Samples() + "disk1\\", source));
+        ASSERT_TRUE(CopyTree(Samples() + "disk2\\", source + "DISK2\\"));
+        ASSERT_TRUE(
+            CopyFileA(WindowsPath(MENDOR_EXE).c_str(), (source + "Mendor.exe").c_str(), FALSE));
+        ASSERT_TRUE(Install(product));
+    }
+
+    void TearDown() override {
+        mendor.Terminate();
+        RemoveUninstall();
+    }
+
+    // Runs the program with the arguments to its end; its exit code. No window may show.
+    DWORD Run(const std::string& arguments, const std::string& program = "") {
+        std::string error;
+        EXPECT_TRUE(
+            mendor.Start(program.empty() ? source + "Mendor.exe" : program, &error, arguments))
+            << error;
+        DWORD code = 0;
+        for (DWORD waited = 0; !mendor.WaitForExit(100, &code); waited += 100) {
+            Shown shown;
+            if (mendor.WaitForScreen(shown, 0) || mendor.MainFrame()) {
+                ADD_FAILURE() << "a window showed: " << shown.caption << " " << shown.text;
+                return 999;
+            }
+            if (waited > kRunTimeoutMs) {
+                ADD_FAILURE() << "Mendor.exe still runs";
+                return 999;
+            }
+        }
+        return code;
+    }
+};
+
+TEST_F(SilentEndToEnd, UpdatesTheProductFromOneFolder) {
+    EXPECT_EQ(Run("/silent /dir=" + product), 0u);
+    ExpectUpdated(product);
+    // The log of the product folder holds what the wizard would have shown, and the outcome.
+    const std::string text = ReadFileBytes(product + "Mendor.log");
+    EXPECT_TRUE(Contains(text, "メッセージ [確認] 2 枚目のｱｯﾌﾟﾃﾞｲﾄFDをｾｯﾄしてください。")) << text;
+    EXPECT_TRUE(Contains(text, "ﾃﾞｨｽｸ2 は " + source + "DISK2\\")) << text;
+    EXPECT_TRUE(Contains(text, "メッセージ [確認] システムは正常に更新されました。")) << text;
+    EXPECT_TRUE(Contains(text, "無人更新 終了ｺｰﾄﾞ 0")) << text;
+    EXPECT_FALSE(FileExists(product + "Mendor.lock"));
+}
+
+// The folder the uninstall entry proposes, the set named by /source (no trailing backslash)
+// while the program lies elsewhere, a disk folder in lower case, options in any case and order.
+TEST_F(SilentEndToEnd, ProposedFolderAndAnotherSource) {
+    ASSERT_TRUE(RegisterUninstall("C:\\WINDOWS\\UNINST.EXE -f" + product + "DEL.LOG"));
+    ASSERT_TRUE(MoveFileA((source + "DISK2").c_str(), (source + "disk2").c_str()));
+    const std::string program = temp / "bin\\Mendor.exe";
+    MakeDirs(temp / "bin");
+    ASSERT_TRUE(CopyFileA((source + "Mendor.exe").c_str(), program.c_str(), FALSE));
+    ASSERT_TRUE(DeleteFileA((source + "Mendor.exe").c_str()));
+    const std::string folder = source.substr(0, source.size() - 1);
+    EXPECT_EQ(Run("/LOG=\"" + log + "\" /Source=\"" + folder + "\" /S", program), 0u);
+    ExpectUpdated(product);
+    EXPECT_TRUE(Contains(ReadFileBytes(log), "無人更新 終了ｺｰﾄﾞ 0"));
+}
+
+// Each way a run can fail: its exit code, a line of the log, and the product as it was.
+struct FailureCase {
+    const char* name;
+    std::function<void(SilentEndToEnd&)> arrange;
+    std::string arguments;  // after "/silent /log=<log>"
+    DWORD code;
+    const char* logLine;
+};
+
+TEST_F(SilentEndToEnd, FailuresEndWithTheirCodeAndLogLine) {
+    HANDLE held = INVALID_HANDLE_VALUE;
+    auto hold = [&held](const std::string& path) {
+        held = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0,
+                           nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    };
+    const FailureCase cases[] = {
+        {"bad option", nullptr, "/dir=PRODUCT /quiet", 1, "不明なｵﾌﾟｼｮﾝ \"/quiet\""},
+        {"missing value", nullptr, "/dir", 1, "ｵﾌﾟｼｮﾝ \"/dir\" に値がありません"},
+        {"no info.txt at the source", nullptr, "/dir=PRODUCT /source=PRODUCT", 6,
+         "info.txtが開けません"},
+        {"wrong folder", nullptr, "/dir=PRODUCTMASTER", 3,
+         "ｲﾝｽﾄｰﾙ先ﾌｫﾙﾀﾞが正しくないと思われます。"},
+        {"version refused",
+         [](SilentEndToEnd& t) { DeleteFileA((t.product + "ve1menu.ini").c_str()); },
+         "/dir=PRODUCT", 4, "このバージョンへの更新はできません。"},
+        {"unknown edition",
+         [](SilentEndToEnd& t) {
+             const std::string ini = t.product + "vemora1.ini";
+             WritePrivateProfileStringA("SYSTEM", "TITLE", "ベモラ5 Std", ini.c_str());
+             WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini.c_str());
+         },
+         "/dir=PRODUCT", 5, "ｼｽﾃﾑ名称が取得できませんでした。"},
+        {"missing disk 2", [](SilentEndToEnd& t) { RemoveTree(t.source + "DISK2"); },
+         "/dir=PRODUCT", 6, "ﾃﾞｨｽｸ2 の DATA.lzh が "},
+        {"damaged archive",
+         [](SilentEndToEnd& t) {
+             const std::string path = t.source + "DISK2\\VOICE.lzh";
+             WriteFileBytes(path, ReadFileBytes(path).substr(0, 100));
+         },
+         "/dir=PRODUCT", 7, "結果 書庫の破損"},
+        {"file in use", [&hold](SilentEndToEnd& t) { hold(t.product + "VEMORA5.EXE"); },
+         "/dir=PRODUCT", 20, "は他のﾌﾟﾛｸﾞﾗﾑが使用中のため更新できません。"},
+        {"another run holds the folder",
+         [&hold](SilentEndToEnd& t) { hold(t.product + "Mendor.lock"); }, "/dir=PRODUCT", 22,
+         "別の無人更新が "},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveTree(product);
+        ASSERT_TRUE(Install(product));
+        RemoveTree(source);
+        ASSERT_TRUE(CopyTree(Samples() + "disk1\\", source));
+        ASSERT_TRUE(CopyTree(Samples() + "disk2\\", source + "DISK2\\"));
+        ASSERT_TRUE(
+            CopyFileA(WindowsPath(MENDOR_EXE).c_str(), (source + "Mendor.exe").c_str(), FALSE));
+        DeleteFileA(log.c_str());
+        if (c.arrange) c.arrange(*this);
+        std::string arguments = c.arguments;
+        for (size_t at; (at = arguments.find("PRODUCT")) != std::string::npos;)
+            arguments.replace(at, 7, product);
+        EXPECT_EQ(Run("/silent /log=" + log + " " + arguments), c.code);
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+        held = INVALID_HANDLE_VALUE;
+        const std::string text = ReadFileBytes(log);
+        EXPECT_TRUE(Contains(text, c.logLine)) << text;
+        EXPECT_TRUE(Contains(text, "無人更新 終了ｺｰﾄﾞ " + std::to_string(c.code))) << text;
+        EXPECT_EQ(ReadFileBytes(product + "VEMORA5.EXE"), SampleFile("product\\VEMORA5.EXE"));
+        EXPECT_FALSE(FileExists(product + "README.TXT"));
+        EXPECT_FALSE(FileExists(product + "DATA"));
+        EXPECT_EQ(IniValue(product + "vemora1.ini", "SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞ"), "(none)");
+    }
+}
+
+// Without /log the lines go to the product folder's log; a run that found no product writes
+// them to the temporary folder's Mendor.log.
+TEST_F(SilentEndToEnd, WithoutALogFileAWrongFolderLogsInTheTemporaryFolder) {
+    DeleteFileA(TempLog().c_str());
+    EXPECT_EQ(Run("/silent /dir=" + temp / "Elsewhere"), 3u);
+    const std::string text = ReadFileBytes(TempLog());
+    EXPECT_TRUE(Contains(text, "ｲﾝｽﾄｰﾙ先ﾌｫﾙﾀﾞが正しくないと思われます。")) << text;
+    EXPECT_TRUE(Contains(text, "無人更新 終了ｺｰﾄﾞ 3")) << text;
+    DeleteFileA(TempLog().c_str());
+}
+
+}  // namespace
