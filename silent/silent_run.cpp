@@ -30,16 +30,19 @@ CString TempLogPath() {
 // system when the handle is closed, also when the run is killed.
 class FolderLock {
   public:
-    enum State { Taken, Busy, NoFolder };
+    enum State { Taken, Busy, NotTaken };
     explicit FolderLock(const CString& folder) {
+        if (folder.IsEmpty()) {  // no folder named: the run finds no product either
+            m_state = NotTaken;
+            return;
+        }
         m_file =
             CreateFileA(folder + kLockFileName, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                         OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (m_file != INVALID_HANDLE_VALUE) return;
-        const DWORD error = GetLastError();
-        // A file being removed by the run that just ended refuses access for a moment as well.
-        m_state =
-            (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) ? Busy : NoFolder;
+        // Only another run holding the file refuses it with a sharing violation; a folder this
+        // run may not write to is left to the update itself to report.
+        m_state = GetLastError() == ERROR_SHARING_VIOLATION ? Busy : NotTaken;
     }
     ~FolderLock() {
         if (m_file != INVALID_HANDLE_VALUE) CloseHandle(m_file);
