@@ -1,5 +1,7 @@
 #include "silent/silent_prompt.h"
 
+#include <utility>
+
 #include "engine/win32_files.h"
 #include "silent/silent_messages.h"
 
@@ -9,15 +11,15 @@ int SilentPrompt::Ask(const char*, const char*, unsigned buttons) {
 
 bool SourceDiskFolders::Find(int disk, const CString& fileName, CString& folder) {
     const CString own = m_source + FormatString("DISK%d\\", disk);
-    const CString first = disk == 1 ? m_source : own;
-    const CString second = disk == 1 ? own : m_source;
-    for (const CString& candidate : {first, second}) {
-        if (!PathExists(candidate + fileName)) continue;
-        folder = candidate;
-        m_log.Line(FormatString(kLogDiskFolder, disk, candidate.c_str()));
+    const CString* candidates[] = {&own, &m_source};
+    if (disk == 1) std::swap(candidates[0], candidates[1]);
+    for (const CString* candidate : candidates) {
+        if (!PathExists(*candidate + fileName)) continue;
+        folder = *candidate;
+        m_log.Line(FormatString(kLogDiskFolder, disk, candidate->c_str()));
         return true;
     }
-    m_log.Line(
-        FormatString(kLogDiskMissing, disk, fileName.c_str(), first.c_str(), second.c_str()));
+    m_log.Line(FormatString(kLogDiskMissing, disk, fileName.c_str(), candidates[0]->c_str(),
+                            candidates[1]->c_str()));
     return false;
 }

@@ -22,6 +22,15 @@ struct InstallEntry {
 };
 
 struct UpdateRecord {
+    // Out of line: the record has some fifty strings, and each place that makes or ends one
+    // would otherwise carry its own copy of that code in the program file.
+    UpdateRecord();
+    ~UpdateRecord();
+    UpdateRecord(const UpdateRecord&);
+    UpdateRecord(UpdateRecord&&) noexcept;
+    UpdateRecord& operator=(const UpdateRecord&);
+    UpdateRecord& operator=(UpdateRecord&&) noexcept;
+
     CString m_strDestFolder;
     CString m_strSettingsFile;
     CString m_strUninstallKey[kUninstallKeyCount];
