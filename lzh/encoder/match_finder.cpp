@@ -11,6 +11,23 @@ constexpr int kHashBits = 16;
 constexpr uint32_t kReadAhead = 1 << 17;  // bytes read at once past the dictionary
 constexpr uint32_t kSlack = 8;            // zero bytes after the end for word compares
 
+// Bytes equal at both places, at most maxLength, compared 8 at a time (the window has slack).
+int MatchLength(const uint8_t* here, const uint8_t* there, int maxLength) {
+    int len = 0;
+    while (len < maxLength) {
+        uint64_t a, b;
+        std::memcpy(&a, here + len, 8);
+        std::memcpy(&b, there + len, 8);
+        uint64_t diff = a ^ b;
+        if (diff) {
+            len += __builtin_ctzll(diff) >> 3;
+            break;
+        }
+        len += 8;
+    }
+    return len > maxLength ? maxLength : len;
+}
+
 }  // namespace
 
 MatchFinder::MatchFinder(ByteSource& input, int dictionaryBits, int maxChain)
@@ -19,13 +36,20 @@ MatchFinder::MatchFinder(ByteSource& input, int dictionaryBits, int maxChain)
       m_maxChain(maxChain),
       m_windowSize(m_dictionarySize + kReadAhead + kMaxMatch),
       m_window(new uint8_t[m_windowSize + kSlack]()),
+      m_head3(new uint32_t[size_t{1} << kHashBits]()),
       m_head(new uint32_t[size_t{1} << kHashBits]()),
       m_prev(new uint32_t[m_dictionarySize]()) {}
 
-uint32_t MatchFinder::Hash(uint32_t pos) const {
+uint32_t MatchFinder::Hash3(uint32_t pos) const {
     const uint8_t* p = &m_window[pos - m_base];
     uint32_t v = p[0] | (p[1] << 8) | (p[2] << 16);
     return (v * 2654435761u) >> (32 - kHashBits);
+}
+
+uint32_t MatchFinder::Hash4(uint32_t pos) const {
+    uint32_t v;
+    std::memcpy(&v, &m_window[pos - m_base], 4);
+    return (v * 2246822519u) >> (32 - kHashBits);
 }
 
 bool MatchFinder::Fill() {
@@ -65,26 +89,26 @@ int MatchFinder::FindMatch(int minLength, uint32_t& distance) const {
     if (minLength >= maxLength) return 0;
     const uint8_t* here = &m_window[m_pos - m_base];
     int best = minLength < kMinMatch - 1 ? kMinMatch - 1 : minLength;
-    uint32_t candidate = m_head[Hash(m_pos)];
+    // A 3-byte match only at the latest position with those bytes; longer ones along the chain.
+    uint32_t near = m_head3[Hash3(m_pos)];
+    if (near != 0 && best < kMinMatch) {
+        uint32_t pos = near - 1;
+        if (m_pos - pos <= m_dictionarySize && pos >= m_base) {
+            int len = MatchLength(here, &m_window[pos - m_base], maxLength);
+            if (len > best) {
+                best = len;
+                distance = m_pos - pos;
+            }
+        }
+    }
+    uint32_t candidate = m_head[Hash4(m_pos)];
     for (int chain = m_maxChain; candidate != 0 && chain > 0; --chain) {
         uint32_t pos = candidate - 1;
         if (m_pos - pos > m_dictionarySize || pos < m_base) break;
         const uint8_t* there = &m_window[pos - m_base];
         // The byte that would make this match longer than the best is tested first.
         if (there[best] == here[best] && there[0] == here[0]) {
-            int len = 0;
-            while (len < maxLength) {
-                uint64_t a, b;
-                std::memcpy(&a, here + len, 8);
-                std::memcpy(&b, there + len, 8);
-                uint64_t diff = a ^ b;
-                if (diff) {
-                    len += __builtin_ctzll(diff) >> 3;
-                    break;
-                }
-                len += 8;
-            }
-            if (len > maxLength) len = maxLength;
+            int len = MatchLength(here, there, maxLength);
             if (len > best) {
                 best = len;
                 distance = m_pos - pos;
@@ -100,7 +124,8 @@ int MatchFinder::FindMatch(int minLength, uint32_t& distance) const {
 
 void MatchFinder::Advance() {
     if (m_end - m_pos >= static_cast<uint32_t>(kMinMatch)) {
-        uint32_t h = Hash(m_pos);
+        m_head3[Hash3(m_pos)] = m_pos + 1;
+        uint32_t h = Hash4(m_pos);
         m_prev[m_pos & (m_dictionarySize - 1)] = m_head[h];
         m_head[h] = m_pos + 1;
     }

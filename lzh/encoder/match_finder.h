@@ -1,7 +1,9 @@
 #pragma once
-// The input seen through a sliding window, with hash chains of 3-byte sequences to find the
-// longest earlier match within the dictionary. Memory: the window (dictionary plus read-ahead)
-// and two tables, fixed by the dictionary size.
+// The input seen through a sliding window, with hash chains of 4-byte sequences to find the
+// longest earlier match within the dictionary, and the latest position of each 3-byte sequence
+// for matches of 3 bytes (chaining on 4 bytes skips the many candidates that share only 3).
+// Memory: the window (dictionary plus read-ahead) and three tables, fixed by the dictionary
+// size.
 #include <cstdint>
 #include <memory>
 
@@ -35,15 +37,17 @@ class MatchFinder {
     uint16_t Crc() const { return m_crc; }
 
   private:
-    uint32_t Hash(uint32_t pos) const;
+    uint32_t Hash3(uint32_t pos) const;
+    uint32_t Hash4(uint32_t pos) const;
 
     ByteSource& m_input;
     const uint32_t m_dictionarySize;
     const int m_maxChain;
     const uint32_t m_windowSize;
     std::unique_ptr<uint8_t[]> m_window;  // bytes of positions [m_base, m_end)
-    std::unique_ptr<uint32_t[]> m_head;   // last position + 1 of each hash, 0 for none
-    std::unique_ptr<uint32_t[]> m_prev;   // earlier position + 1 of the same hash
+    std::unique_ptr<uint32_t[]> m_head3;  // last position + 1 of each 3-byte hash, 0 for none
+    std::unique_ptr<uint32_t[]> m_head;   // last position + 1 of each 4-byte hash, 0 for none
+    std::unique_ptr<uint32_t[]> m_prev;   // earlier position + 1 of the same 4-byte hash
     uint32_t m_base = 0;
     uint32_t m_pos = 0;
     uint32_t m_end = 0;
