@@ -22,7 +22,7 @@ constexpr int kMaxDistanceSymbols = 17;
 // in the data (the count is a 16-bit field).
 constexpr int kBlockCodes = 16384;
 // Hash chain steps per search; a match this long already ends the search for a longer one.
-constexpr int kMaxChain = 128;
+constexpr int kMaxChain = 64;
 constexpr int kGoodMatch = 64;
 
 int BitLength(uint32_t v) { return v == 0 ? 0 : 32 - __builtin_clz(v); }
