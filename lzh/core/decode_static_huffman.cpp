@@ -5,15 +5,12 @@
 
 #include "lzh/core/decoders.h"
 #include "lzh/core/huffman_table.h"
+#include "lzh/core/static_huffman_format.h"
 
 namespace lzh {
 namespace {
 
-const int kMainSymbols = 510;  // 256 literals and match lengths 3 to 256
-const int kMainCountBits = 9;
-const int kLengthSymbols = 19;
-const int kLengthCountBits = 5;
-const int kMinMatch = 3;
+using namespace static_huffman;
 const int kMainTableBits = 11;
 const int kSmallTableBits = 8;
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "lzh/core/crc16.h"
+#include "lzh/core/static_huffman_format.h"
 #include "lzh/encoder/bit_writer.h"
 #include "lzh/encoder/encoders.h"
 #include "lzh/encoder/huffman_lengths.h"
@@ -13,10 +14,8 @@
 namespace lzh {
 namespace {
 
-constexpr int kMainSymbols = 510;  // 256 literals and match lengths 3 to 256
-constexpr int kMainCountBits = 9;
-constexpr int kLengthSymbols = 19;
-constexpr int kLengthCountBits = 5;
+using namespace static_huffman;
+
 constexpr int kMaxDistanceSymbols = 17;
 // Codes per block: large enough that the tables cost little, small enough to follow changes
 // in the data (the count is a 16-bit field).
