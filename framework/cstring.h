@@ -9,6 +9,11 @@ inline bool IsShiftJisLeadByte(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
+// Position of the first single-byte character of text that is one of characters, stepping over
+// double-byte characters whole (the second byte of "ソ" or "表" is 0x5C but no backslash), or
+// std::string::npos.
+size_t FindCharacterOf(const std::string& text, const char* characters);
+
 class CString {
 public:
     CString() = default;

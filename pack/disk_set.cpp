@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "framework/cstring.h"
+#include "pack/fat_directory.h"
 #include "pack/local_text.h"
 #include "pack/tool_runner.h"
 
@@ -17,12 +18,22 @@ uint64_t Clusters(uint64_t bytes) {
     return (bytes + kClusterSize - 1) / kClusterSize * kClusterSize;
 }
 
-uint64_t UsedBytes(const fs::path& folder) {
+std::string Cp932FileName(const fs::path& path) {
+    std::string local = path.filename().string(), cp932;
+    return LocalToCp932(local, cp932) ? cp932 : local;
+}
+
+// The clusters of the files below the folder, and of the folders below it: each holds "." and
+// "..", then the entries of its files and folders.
+uint64_t UsedBytesBelow(const fs::path& folder) {
     uint64_t used = 0;
     std::error_code ec;
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder, ec)) {
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
         if (e.is_directory(ec)) {
-            used += kClusterSize;
+            uint64_t entries = 2;
+            for (const fs::directory_entry& inner : fs::directory_iterator(e.path(), ec))
+                entries += static_cast<uint64_t>(DirectoryEntries(Cp932FileName(inner.path())));
+            used += Clusters(entries * kDirectoryEntryBytes) + UsedBytesBelow(e.path());
         } else {
             used += Clusters(e.file_size(ec));
         }
@@ -47,7 +58,8 @@ bool ReadFolder(const std::string& local, Disk& disk, std::string& error) {
         error = disk.label + ": フォルダを読めません。";
         return false;
     }
-    disk.usedBytes = UsedBytes(folder);
+    disk.usedBytes = UsedBytesBelow(folder);
+    for (const DiskFile& f : disk.files) disk.rootEntries += DirectoryEntries(f.name);
     return true;
 }
 

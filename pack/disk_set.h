@@ -24,6 +24,7 @@ struct Disk {
     std::string folder;  // local path of its files
     std::vector<DiskFile> files;  // the top level
     uint64_t usedBytes = 0;       // every file and folder, in whole clusters
+    int rootEntries = 0;          // directory entries of the top level, long names included
 
     // The file of that name (ASCII letters in any case, as FAT compares them), or null.
     const DiskFile* Find(const std::string& name) const;

@@ -7,6 +7,8 @@
 #include "framework/cstring.h"
 #include "pack/disk_set.h"
 #include "pack/local_text.h"
+#include "pack/name_rules.h"
+#include "update/update_record.h"
 
 namespace fs = std::filesystem;
 
@@ -59,7 +61,7 @@ const char* const kPictureKeys[4] = {"view_picture", "notice_picture", "folder_p
 bool ReadLayout(const std::string& path, Layout& layout, std::vector<std::string>& errors) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        errors.push_back(path + ": 開けません。");
+        errors.push_back(Shown(path) + ": 開けません。");
         return false;
     }
     const fs::path base = fs::path(path).parent_path();
@@ -80,6 +82,8 @@ bool ReadLayout(const std::string& path, Layout& layout, std::vector<std::string
     while (std::getline(in, raw)) {
         ++lineNumber;
         const std::string where = "layout " + std::to_string(lineNumber) + "行目: ";
+        // Notepad starts a UTF-8 file with a byte-order mark.
+        if (lineNumber == 1 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
         std::string text = Trim(raw);
         if (text.empty() || text[0] == '#') continue;
         std::string line;
@@ -120,10 +124,18 @@ bool ReadLayout(const std::string& path, Layout& layout, std::vector<std::string
                 }
                 entry.name = std::to_string(std::stoi(entry.name));
             }
-            if (entry.name.find_first_of(",\\/:") != std::string::npos ||
-                entry.subfolder.find(',') != std::string::npos) {
+            if (FindCharacterOf(entry.name, ",\\/:") != std::string::npos ||
+                FindCharacterOf(entry.subfolder, ",") != std::string::npos) {
                 errors.push_back(where +
                                  "名前かサブフォルダに使えない文字 (, \\ / :) があります。");
+                continue;
+            }
+            const std::string refusal =
+                NameRefusal(entry.kind == EntryKind::File ? LastPathComponent(source)
+                                                          : entry.name + ".lzh");
+            const std::string subfolderRefusal = SubfolderRefusal(entry.subfolder);
+            if (!refusal.empty() || !subfolderRefusal.empty()) {
+                errors.push_back(where + (refusal.empty() ? subfolderRefusal : refusal));
                 continue;
             }
             layout.entries.push_back(entry);
@@ -186,9 +198,9 @@ bool ReadLayout(const std::string& path, Layout& layout, std::vector<std::string
                 std::string utf8 = Trim(text.substr(text.find('=') + 1));
                 layout.pictures[i] = local(utf8);
                 // The name on the disk: the file's own name, without its folder.
-                std::string name = value;
-                size_t slash = name.find_last_of('/');
-                layout.lines[20 + i] = slash == std::string::npos ? name : name.substr(slash + 1);
+                layout.lines[20 + i] = LastPathComponent(value);
+                const std::string refusal = NameRefusal(layout.lines[20 + i]);
+                if (!refusal.empty()) errors.push_back(where + refusal);
             }
             if (!picture) errors.push_back(where + "「" + key + "」は使えない名前です。");
         }
@@ -197,6 +209,18 @@ bool ReadLayout(const std::string& path, Layout& layout, std::vector<std::string
         errors.push_back("layout: title (info.txt の 1 行目) がありません。");
     if (layout.entries.empty())
         errors.push_back("layout: 項目 (archive, start, file) がありません。");
+    // Mendor refuses an update of more entries as a whole; the start archives share one.
+    int installEntries = 0;
+    bool start = false;
+    for (const LayoutEntry& e : layout.entries) {
+        if (e.kind == EntryKind::Archive || e.kind == EntryKind::File) ++installEntries;
+        start = start || e.kind == EntryKind::Start;
+    }
+    if (start) ++installEntries;
+    if (installEntries > kMaxInstallEntries)
+        errors.push_back("layout: インストール項目が " + std::to_string(installEntries) +
+                         " 件あります。Mendor が受け付けるのは " +
+                         std::to_string(kMaxInstallEntries) + " 件までです。");
     return errors.empty();
 }
 

@@ -77,11 +77,49 @@ bool Utf8ToCp932(const std::string& utf8, std::string& cp932) {
 }
 
 namespace {
-std::string ForConsole(const std::string& cp932) {
-    std::string local;
-    return Cp932ToLocal(cp932, local) ? local : cp932;
+
+// Length of the character that starts at text[i]: UTF-8 sequences, or code page 932's lead
+// and second byte.
+size_t Utf8CharacterLength(const std::string& text, size_t i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    while (n > 1 && i + n > text.size()) --n;
+    return n;
 }
+size_t Cp932CharacterLength(const std::string& text, size_t i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    return ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < text.size() ? 2 : 1;
+}
+
+// The whole text converted when it can be; else character by character, "?" for each that
+// cannot.
+std::string ConvertEach(const std::string& text, bool (*convert)(const std::string&, std::string&),
+                        size_t (*length)(const std::string&, size_t)) {
+    std::string out;
+    if (convert(text, out)) return out;
+    out.clear();
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = length(text, i);
+        std::string one;
+        out += convert(text.substr(i, n), one) ? one : std::string("?");
+        i += n;
+    }
+    return out;
+}
+
+std::string ForConsole(const std::string& cp932) {
+    return ConvertEach(cp932, Cp932ToLocal, Cp932CharacterLength);
+}
+
 }  // namespace
+
+std::string Shown(const std::string& local) {
+#if defined(_WIN32)
+    return local;
+#else
+    return ConvertEach(local, LocalToCp932, Utf8CharacterLength);
+#endif
+}
 
 void Print(const std::string& cp932) { std::fputs(ForConsole(cp932).c_str(), stdout); }
 void PrintError(const std::string& cp932) { std::fputs(ForConsole(cp932).c_str(), stderr); }

@@ -12,6 +12,11 @@ bool Cp932ToLocal(const std::string& cp932, std::string& local);
 bool LocalToCp932(const std::string& local, std::string& cp932);
 bool Utf8ToCp932(const std::string& utf8, std::string& cp932);
 
+// A local path or file name as messages quote it: code page 932, each character that has no
+// counterpart shown as "?". Messages are code page 932 throughout and meet the console's
+// encoding only in Print.
+std::string Shown(const std::string& local);
+
 // Console output of code page 932 text.
 void Print(const std::string& cp932);
 void PrintError(const std::string& cp932);

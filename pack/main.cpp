@@ -37,7 +37,8 @@ const char kHelp[] =
     "  - 各ディスクの使用量が容量以内か (既定 1457664 バイト = 1.44MB)\n"
     "  - ディスク 1 に Mendor.exe があるか (--program-later なら警告)\n"
     "\n"
-    "レイアウトの書き方は README の「更新セットを作る」を見てください。\n";
+    "レイアウトの書き方と、作れないもの (とその理由) は README の\n"
+    "「Making and checking an update set」を見てください。\n";
 
 int Usage() {
     pack::PrintError(kHelp);
@@ -79,8 +80,10 @@ int Build(const std::string& layout, const std::string& out, const pack::BuildOp
         for (const std::string& e : errors) pack::PrintError("エラー: " + e + "\n");
         return 1;
     }
-    for (const std::string& folder : result.diskFolders) pack::Print("作成: " + folder + "\n");
-    for (const std::string& image : result.images) pack::Print("作成: " + image + "\n");
+    for (const std::string& w : result.warnings) pack::Print("警告: " + w + "\n");
+    for (const std::string& folder : result.diskFolders)
+        pack::Print("作成: " + pack::Shown(folder) + "\n");
+    for (const std::string& image : result.images) pack::Print("作成: " + pack::Shown(image) + "\n");
     pack::CheckOptions check;
     check.capacity = options.capacity;
     check.programLater = !result.hasProgram;
@@ -103,10 +106,12 @@ int Archive(const std::vector<std::string>& args) {
     if (args.size() - i < 2) return Usage();
     std::vector<std::string> files(args.begin() + static_cast<long>(i) + 1, args.end());
     std::string error;
-    if (!pack::MakeArchiveOf(files, args[i], method, level, error)) {
+    std::vector<std::string> warnings;
+    if (!pack::MakeArchiveOf(files, args[i], method, level, error, &warnings)) {
         pack::PrintError("エラー: " + error + "\n");
         return 1;
     }
+    for (const std::string& w : warnings) pack::Print("警告: " + w + "\n");
     return 0;
 }
 

@@ -3,14 +3,17 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <system_error>
 
 #include "lzh/encoder/file_io.h"
+#include "pack/fat_directory.h"
 #include "pack/layout.h"
 #include "pack/local_text.h"
+#include "pack/name_rules.h"
 #include "pack/tool_runner.h"
 
 namespace fs = std::filesystem;
@@ -22,14 +25,51 @@ uint64_t Clusters(uint64_t bytes) {
     return (bytes + kClusterSize - 1) / kClusterSize * kClusterSize;
 }
 
-std::string Cp932Name(const fs::path& p) {
-    std::string local = p.filename().string(), cp932;
-    return LocalToCp932(local, cp932) ? cp932 : local;
+// The file's name as info.txt, the archives and the disks hold it; false when a character of
+// it has no code page 932 form (the name is then the one to show, with "?" for those).
+bool Cp932Name(const fs::path& p, std::string& name) {
+    const std::string local = p.filename().string();
+    if (LocalToCp932(local, name)) return true;
+    name = Shown(local);
+    return false;
+}
+
+std::string NoCp932Name(const std::string& local, const std::string& shownName) {
+    return Shown(local) + ": 名前「" + shownName +
+           "」にシフトJIS で表せない文字 (?) があります。Mendor はこの名前のファイルを作れません。"
+           "名前を変えてください。";
 }
 
 std::string LocalName(const std::string& cp932) {
     std::string local;
     return Cp932ToLocal(cp932, local) ? local : cp932;
+}
+
+// When the time lies outside what the header level holds, what the encoder stores instead (the
+// nearest end of the range); empty when it fits. Level 0 holds a local DOS time, 1980 to 2107;
+// levels 1 and 2 a 32-bit Unix time, which readers of those levels use.
+std::string ClampedTimeNote(int64_t time, int level) {
+    const char* range = nullptr;
+    const char* stored = nullptr;
+    if (level == 0) {
+        std::time_t t = static_cast<std::time_t>(time);
+        std::tm local{};
+#if defined(_WIN32)
+        const bool known = localtime_s(&local, &t) == 0;
+#else
+        const bool known = localtime_r(&t, &local) != nullptr;
+#endif
+        const int year = known ? local.tm_year + 1900 : time < 0 ? 1969 : 9999;
+        if (year >= 1980 && year <= 2107) return std::string();
+        range = "1980-01-01 から 2107-12-31 (現地時刻)";
+        stored = year < 1980 ? "1980-01-01 00:00:00" : "2107-12-31 23:59:58";
+    } else {
+        if (time >= 0 && time <= int64_t{0xFFFFFFFF}) return std::string();
+        range = "1970-01-01 から 2106-02-07 (UTC)";
+        stored = time < 0 ? "1970-01-01 00:00:00" : "2106-02-07 06:28:15";
+    }
+    return "更新日時がヘッダーレベル " + std::to_string(level) + " で表せる範囲 (" + range +
+           ") の外なので、" + stored + " として書庫に入れます。";
 }
 
 int64_t ModificationTime(const std::string& path) {
@@ -65,7 +105,7 @@ struct Item {
 };
 
 bool MakeItems(const Layout& layout, const std::string& staging, std::vector<Item>& items,
-               std::vector<std::string>& errors) {
+               std::vector<std::string>& errors, std::vector<std::string>& warnings) {
     int startItem = -1;
     bool newDisk = false;
     for (const LayoutEntry& e : layout.entries) {
@@ -78,12 +118,16 @@ bool MakeItems(const Layout& layout, const std::string& staging, std::vector<Ite
         std::error_code ec;
         if (e.kind == EntryKind::File) {
             if (!fs::is_regular_file(e.source, ec)) {
-                errors.push_back(where + e.source + " がありません。");
+                errors.push_back(where + Shown(e.source) + " がありません。");
                 continue;
             }
             Item item;
             item.files.push_back(e.source);
-            item.names.push_back(Cp932Name(e.source));
+            item.names.emplace_back();
+            if (!Cp932Name(e.source, item.names[0])) {
+                errors.push_back(where + NoCp932Name(e.source, item.names[0]));
+                continue;
+            }
             if (item.names[0].find(',') != std::string::npos) {
                 errors.push_back(where + item.names[0] +
                                  ": 「,」を含む名前は info.txt に書けません。");
@@ -97,15 +141,13 @@ bool MakeItems(const Layout& layout, const std::string& staging, std::vector<Ite
             items.push_back(item);
             continue;
         }
-        std::string name = e.kind == EntryKind::Start ? "START" + e.name : e.name;
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
+        const std::string name = UpperCp932(e.kind == EntryKind::Start ? "START" + e.name : e.name);
         std::string archive = (fs::path(staging) / LocalName(name + ".lzh")).string();
         if (fs::exists(archive, ec)) {
             errors.push_back(where + name + ".lzh が二度あります。");
             continue;
         }
-        if (!MakeArchiveFrom(e.source, archive, layout.method, layout.level, error)) {
+        if (!MakeArchiveFrom(e.source, archive, layout.method, layout.level, error, &warnings)) {
             errors.push_back(where + error);
             continue;
         }
@@ -140,37 +182,81 @@ std::string InfoText(const Layout& layout, const std::vector<Item>& items) {
     return text;
 }
 
-// Disks in the order listed: an item goes onto the current disk when it fits, else onto a new
-// one. Every disk carries info.txt and the pictures; disk 1 also Mendor.exe.
+// The files every disk carries: info.txt and the pictures, each picture once however many
+// lines name it.
+struct EveryDisk {
+    uint64_t bytes = 0;
+    int entries = kVolumeLabelEntries;
+};
+
+EveryDisk FilesOnEveryDisk(const Layout& layout, std::vector<Item>& items) {
+    std::error_code ec;
+    EveryDisk every;
+    std::set<std::string> pictures;
+    for (int i = 0; i < 4; ++i) {
+        if (layout.pictures[i].empty() ||
+            !pictures.insert(UpperCp932(layout.lines[20 + i])).second)
+            continue;
+        every.bytes += Clusters(fs::file_size(layout.pictures[i], ec));
+        every.entries += DirectoryEntries(layout.lines[20 + i]);
+    }
+    // info.txt with two-digit disk numbers: never smaller than the one written.
+    for (Item& item : items) item.disk = 99;
+    every.bytes += Clusters(InfoText(layout, items).size());
+    every.entries += DirectoryEntries("info.txt");
+    return every;
+}
+
+int EntriesOf(const Item& item) {
+    int entries = 0;
+    for (const std::string& name : item.names) entries += DirectoryEntries(name);
+    return entries;
+}
+
+// Disks in the order listed: an item goes onto the current disk when its bytes fit and the
+// root folder has entries left for its names, else onto a new one. Every disk carries info.txt
+// and the pictures; disk 1 also Mendor.exe.
 int AssignDisks(const Layout& layout, std::vector<Item>& items, uint64_t capacity,
                 std::vector<std::string>& errors) {
     std::error_code ec;
-    uint64_t everyDisk = 0;
-    for (const std::string& p : layout.pictures)
-        if (!p.empty()) everyDisk += Clusters(fs::file_size(p, ec));
-    // info.txt with two-digit disk numbers: never smaller than the one written.
-    for (Item& item : items) item.disk = 99;
-    everyDisk += Clusters(InfoText(layout, items).size());
-    uint64_t used =
-        everyDisk + (layout.program.empty() ? 0 : Clusters(fs::file_size(layout.program, ec)));
+    const EveryDisk every = FilesOnEveryDisk(layout, items);
+    uint64_t used = every.bytes;
+    int entries = every.entries;
+    if (!layout.program.empty()) {
+        used += Clusters(fs::file_size(layout.program, ec));
+        entries += DirectoryEntries("Mendor.exe");
+    }
     int disk = 1;
     int placed = 0;  // items on the current disk
     for (Item& item : items) {
-        uint64_t room = capacity > everyDisk ? capacity - everyDisk : 0;
+        const std::string where = "layout " + std::to_string(item.layoutLine) + "行目: " +
+                                  item.names[0] + (item.names.size() > 1 ? " など" : "");
+        const uint64_t room = capacity > every.bytes ? capacity - every.bytes : 0;
+        const int itemEntries = EntriesOf(item);
         if (item.bytes > room) {
-            errors.push_back("layout " + std::to_string(item.layoutLine) + "行目: " +
-                             item.names[0] + (item.names.size() > 1 ? " など" : "") + " は " +
-                             std::to_string(item.bytes) + " バイトあり、1 枚のディスク (空き " +
-                             std::to_string(room) + " バイト) に収まりません。");
+            errors.push_back(where + " は " + std::to_string(item.bytes) +
+                             " バイトあり、1 枚のディスク (空き " + std::to_string(room) +
+                             " バイト) に収まりません。");
             continue;
         }
-        if (used + item.bytes > capacity || (item.newDisk && placed > 0)) {
+        if (every.entries + itemEntries > kFloppyRootEntries) {
+            errors.push_back(where + " は名前にディレクトリエントリを " +
+                             std::to_string(itemEntries) +
+                             " 個使い、1 枚のディスクのルートフォルダ (空き " +
+                             std::to_string(kFloppyRootEntries - every.entries) +
+                             " 個) に収まりません。");
+            continue;
+        }
+        if (used + item.bytes > capacity || entries + itemEntries > kFloppyRootEntries ||
+            (item.newDisk && placed > 0)) {
             ++disk;
-            used = everyDisk;
+            used = every.bytes;
+            entries = every.entries;
             placed = 0;
         }
         item.disk = disk;
         used += item.bytes;
+        entries += itemEntries;
         ++placed;
     }
     return errors.empty() ? disk : 0;
@@ -181,7 +267,7 @@ bool CopyInto(const std::string& file, const std::string& folder, const std::str
     std::error_code ec;
     fs::copy_file(file, fs::path(folder) / LocalName(cp932Name),
                   fs::copy_options::overwrite_existing, ec);
-    if (ec) errors.push_back(file + ": コピーできません。");
+    if (ec) errors.push_back(Shown(file) + ": コピーできません。");
     return !ec;
 }
 
@@ -229,27 +315,51 @@ bool LayOut(const Layout& layout, const std::vector<Item>& items, int disks, con
 }  // namespace
 
 bool MakeArchiveOf(const std::vector<std::string>& files, const std::string& archive,
-                   lzh::WriteMethod method, int level, std::string& error) {
+                   lzh::WriteMethod method, int level, std::string& error,
+                   std::vector<std::string>* warnings) {
+    // Every name first, so that a refused one leaves no archive behind.
+    std::vector<std::string> names(files.size());
+    std::set<std::string> seen;
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string refusal;
+        if (!Cp932Name(files[i], names[i])) {
+            refusal = NoCp932Name(files[i], names[i]);
+        } else if (!NameRefusal(names[i]).empty()) {
+            refusal = Shown(files[i]) + ": " + NameRefusal(names[i]);
+        } else if (!seen.insert(UpperCp932(names[i])).second) {
+            // Mendor extracts every member into one folder: the last of one name would win.
+            refusal = Shown(files[i]) + ": 「" + names[i] +
+                      "」という名前のファイルがこの書庫にもう一つあります。"
+                      "書庫のメンバー名はフォルダを含まないので、名前が重なります。";
+        }
+        if (!refusal.empty()) {
+            error = refusal;
+            return false;
+        }
+    }
     lzh::FileArchiveSink sink;
     if (!sink.Create(archive)) {
-        error = archive + ": 作れません。";
+        error = Shown(archive) + ": 作れません。";
         return false;
     }
     lzh::ArchiveWriter writer(sink, method, level);
-    for (const std::string& file : files) {
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string& file = files[i];
         lzh::FileMemberSource source;
-        lzh::WriteStatus s = source.Open(file)
-                                 ? writer.Add(Cp932Name(file), ModificationTime(file), source)
-                                 : lzh::WriteStatus::ReadError;
+        const int64_t time = ModificationTime(file);
+        lzh::WriteStatus s = source.Open(file) ? writer.Add(names[i], time, source)
+                                               : lzh::WriteStatus::ReadError;
         if (s != lzh::WriteStatus::Ok) {
-            error = file + ": " + WriteProblem(s);
+            error = Shown(file) + ": " + WriteProblem(s);
             sink.Close();
             std::remove(archive.c_str());
             return false;
         }
+        const std::string note = ClampedTimeNote(time, level);
+        if (warnings && !note.empty()) warnings->push_back(Shown(file) + ": " + note);
     }
     if (writer.Finish() != lzh::WriteStatus::Ok || !sink.Close()) {
-        error = archive + ": 書けません。";
+        error = Shown(archive) + ": 書けません。";
         std::remove(archive.c_str());
         return false;
     }
@@ -257,7 +367,7 @@ bool MakeArchiveOf(const std::vector<std::string>& files, const std::string& arc
 }
 
 bool MakeArchiveFrom(const std::string& source, const std::string& archive, lzh::WriteMethod method,
-                     int level, std::string& error) {
+                     int level, std::string& error, std::vector<std::string>* warnings) {
     std::error_code ec;
     std::vector<std::string> files;
     if (fs::is_regular_file(source, ec)) {
@@ -266,7 +376,7 @@ bool MakeArchiveFrom(const std::string& source, const std::string& archive, lzh:
         for (const fs::directory_entry& e : fs::directory_iterator(source, ec)) {
             if (e.is_directory(ec)) {
                 // Mendor extracts every member into one folder; folders are not recreated.
-                error = e.path().string() +
+                error = Shown(e.path().string()) +
                         ": 書庫のフォルダにフォルダは入れられません。"
                         "別の項目にしてサブフォルダを指定してください。";
                 return false;
@@ -275,14 +385,14 @@ bool MakeArchiveFrom(const std::string& source, const std::string& archive, lzh:
         }
         std::sort(files.begin(), files.end());
         if (files.empty()) {
-            error = source + ": ファイルがありません。";
+            error = Shown(source) + ": ファイルがありません。";
             return false;
         }
     } else {
-        error = source + " がありません。";
+        error = Shown(source) + " がありません。";
         return false;
     }
-    return MakeArchiveOf(files, archive, method, level, error);
+    return MakeArchiveOf(files, archive, method, level, error, warnings);
 }
 
 bool BuildUpdateSet(const std::string& layoutPath, const std::string& out,
@@ -292,8 +402,13 @@ bool BuildUpdateSet(const std::string& layoutPath, const std::string& out,
     if (!ReadLayout(layoutPath, layout, errors)) return false;
     std::error_code ec;
     const bool existed = fs::exists(out, ec);
-    if (existed && (!fs::is_directory(out, ec) || !fs::is_empty(out, ec))) {
-        errors.push_back(out + ": 空でないフォルダには作りません。");
+    if (existed && !fs::is_directory(out, ec)) {
+        errors.push_back(Shown(out) + ": フォルダではなくファイルです。出力先には新しいフォルダか"
+                                      "空のフォルダを指定してください。");
+        return false;
+    }
+    if (existed && !fs::is_empty(out, ec)) {
+        errors.push_back(Shown(out) + ": 空でないフォルダには作りません。");
         return false;
     }
     fs::create_directories(out, ec);
@@ -310,7 +425,7 @@ bool BuildUpdateSet(const std::string& layoutPath, const std::string& out,
         return false;
     };
     std::vector<Item> items;
-    if (!MakeItems(layout, staging, items, errors)) return fail();
+    if (!MakeItems(layout, staging, items, errors, result.warnings)) return fail();
     int disks = AssignDisks(layout, items, options.capacity, errors);
     if (disks == 0 || !LayOut(layout, items, disks, out, result, errors)) return fail();
     fs::remove_all(staging, ec);

@@ -20,19 +20,24 @@ struct BuildResult {
     std::vector<std::string> diskFolders;  // local paths, disk 1 first
     std::vector<std::string> images;
     bool hasProgram = false;
+    std::vector<std::string> warnings;  // code page 932: what was built differently from asked
 };
 
 // False with the reasons (code page 932); OUT is then left as it was (created and removed again
-// when it did not exist). OUT must not exist or be empty.
+// when it did not exist). OUT must not exist or be an empty folder.
 bool BuildUpdateSet(const std::string& layoutPath, const std::string& out,
                     const BuildOptions& options, BuildResult& result,
                     std::vector<std::string>& errors);
 
 // An archive of one file, or of every file of a folder (which must hold no folders).
+// False with the reason (code page 932), and no archive, when a name has no code page 932 form,
+// is no name Windows can hold, or is the name of another member. Warnings (optional) get a
+// note for each file whose time the header level cannot hold (it is stored clamped).
 bool MakeArchiveFrom(const std::string& source, const std::string& archive, lzh::WriteMethod method,
-                     int level, std::string& error);
+                     int level, std::string& error, std::vector<std::string>* warnings = nullptr);
 // An archive of the files named, each under its own name.
 bool MakeArchiveOf(const std::vector<std::string>& files, const std::string& archive,
-                   lzh::WriteMethod method, int level, std::string& error);
+                   lzh::WriteMethod method, int level, std::string& error,
+                   std::vector<std::string>* warnings = nullptr);
 
 }  // namespace pack

@@ -11,6 +11,7 @@
 #include "lzh/command/messages.h"
 #include "lzh/core/archive_reader.h"
 #include "lzh/core/names.h"
+#include "pack/info_checks.h"
 #include "picture/bitmap_block.h"
 #include "update/update_description.h"
 
@@ -34,6 +35,7 @@ class Findings {
     void Warning(const std::string& where, const std::string& text) {
         m_list.push_back({Severity::Warning, where, text});
     }
+    std::vector<Finding>& List() { return m_list; }
     std::vector<Finding> Take() { return std::move(m_list); }
 
   private:
@@ -69,6 +71,8 @@ std::vector<NumberedEntry> CheckDescription(const std::string& bytes, UpdateReco
                                             Findings& out) {
     std::vector<std::string> lines = SplitTextLines(bytes);
     record = ParseUpdateDescriptionBytes(bytes);
+    CheckInfoEncoding(bytes, out.List());
+    CheckKeywordLines(lines, out.List());
     if (lines.size() < static_cast<size_t>(kPositionalLines)) {
         out.Error(kInfoFile, "行が " + Number(lines.size()) + " 行しかありません。先頭の " +
                                  Number(kPositionalLines) +
@@ -140,6 +144,7 @@ std::vector<NumberedEntry> CheckDescription(const std::string& bytes, UpdateReco
         if (fields.size() > 4)
             out.Error(LineOf(line), "4 つ目の項目のあとに「," + fields[4] +
                                         "」があります。この部分は読まれません。");
+        CheckEntryNames(line, entry, out.List());
         entries.push_back({entry, line});
     }
     return entries;
@@ -368,6 +373,7 @@ std::vector<Finding> CheckUpdateSet(const DiskSet& set, const CheckOptions& opti
         }
     }
     CheckCapacity(set, options.capacity, out);
+    CheckRootEntries(set, out.List());
     const DiskFile* info = first.Find(kInfoFile);
     if (!info) {
         out.Error(first.label, first.label + " に info.txt がありません。");

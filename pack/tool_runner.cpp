@@ -1,8 +1,12 @@
 #include "pack/tool_runner.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
+
+#include "pack/local_text.h"
 
 #if !defined(_WIN32)
 #include <unistd.h>
@@ -30,6 +34,26 @@ bool Run(const std::string& command) {
     return false;
 #else
     return std::system(("(" + command + ") >/dev/null 2>&1 </dev/null").c_str()) == 0;
+#endif
+}
+
+// The same, keeping the first line the command wrote to standard error.
+bool RunKeepingError(const std::string& command, std::string& firstErrorLine) {
+#if defined(_WIN32)
+    (void)command;
+    firstErrorLine.clear();
+    return false;
+#else
+    char pattern[] = "/tmp/mendor-pack-error-XXXXXX";
+    const int fd = mkstemp(pattern);
+    if (fd < 0) return Run(command);
+    close(fd);
+    const bool ok = std::system(("(" + command + ") >/dev/null 2>" + Quoted(pattern) +
+                                 " </dev/null").c_str()) == 0;
+    std::ifstream in(pattern);
+    std::getline(in, firstErrorLine);
+    std::remove(pattern);
+    return ok;
 #endif
 }
 
@@ -79,10 +103,17 @@ bool MakeImage(const std::string& folder, const std::string& image, std::string&
     std::string files;
     for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
         files += " " + Quoted(e.path().string());
-    if (!Run("mformat -C -f 1440 -v MENDOR -i " + Quoted(image) + " ::") ||
-        (!files.empty() && !Run("mcopy -s -m -i " + Quoted(image) + files + " ::/"))) {
+    if (!Run("mformat -C -f 1440 -v MENDOR -i " + Quoted(image) + " ::")) {
         fs::remove(image, ec);
-        error = image + ": イメージを作れません (ディスクに収まらないファイルがあります)。";
+        error = Shown(image) + ": イメージを作れません (mformat が失敗しました)。";
+        return false;
+    }
+    std::string mcopyError;
+    if (!files.empty() && !RunKeepingError("mcopy -s -m -i " + Quoted(image) + files + " ::/",
+                                           mcopyError)) {
+        fs::remove(image, ec);
+        // mcopy says which limit: "Disk full", "No directory slots" (the root folder's entries).
+        error = Shown(image) + ": イメージを作れません (mcopy: " + Shown(mcopyError) + ")。";
         return false;
     }
     return true;

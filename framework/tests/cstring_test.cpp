@@ -37,6 +37,26 @@ TEST(CStringFind, MatchesOnlyAtCharacterBoundaries) {
     EXPECT_EQ(CString("\x82\x61").Find("a"), -1);
 }
 
+TEST(FindCharacterOf, StepsOverDoubleByteCharacters) {
+    struct Case {
+        const char* text;
+        size_t position;
+    } cases[] = {
+        {"a\\b", 1},
+        {"x/y", 1},
+        {"c:", 1},
+        // "表" (0x95 0x5C) and "ソ" (0x83 0x5C) end in the byte of a backslash.
+        {"\x95\x5C", std::string::npos},
+        {"\x83\x5C" "ft", std::string::npos},
+        {"\x83\x5C\\", 2},
+        // A lead byte at the very end stands alone.
+        {"ab\x83", std::string::npos},
+        {"", std::string::npos},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindCharacterOf(c.text, "\\/:"), c.position) << c.text;
+}
+
 TEST(FormatString, GrowsToTheWholeResult) {
     std::string longText(5000, 'x');
     CString s = FormatString("%d %s", 3, longText.c_str());

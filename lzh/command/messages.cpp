@@ -9,27 +9,6 @@ bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0
 
 std::string Quote(const std::string& name) { return "「" + name + "」"; }
 
-const char* NameProblemText(lzh::NameProblem problem) {
-    switch (problem) {
-        case lzh::NameProblem::Empty:
-            return "名前が空です";
-        case lzh::NameProblem::Dots:
-            return "「.」や「..」、末尾が点か空白の名前です";
-        case lzh::NameProblem::DriveOrColon:
-            return "ドライブ名かコロンを含みます";
-        case lzh::NameProblem::ControlCharacter:
-            return "制御文字を含みます";
-        case lzh::NameProblem::ReservedCharacter:
-            return "ファイル名に使えない文字を含みます";
-        case lzh::NameProblem::DeviceName:
-            return "デバイス名です";
-        case lzh::NameProblem::BrokenDoubleByte:
-            return "不正な全角文字を含みます";
-        default:
-            return "使えない名前です";
-    }
-}
-
 }  // namespace
 
 std::string CommandTextMessage(CommandTextError error, const std::string& word) {
@@ -80,6 +59,27 @@ std::string ArchiveMessage(lzh::Status status, const std::string& archive,
             return what + "で CRC エラーが発生しました。";
         default:
             return what + "を展開できません。";
+    }
+}
+
+const char* NameProblemText(lzh::NameProblem problem) {
+    switch (problem) {
+        case lzh::NameProblem::Empty:
+            return "名前が空です";
+        case lzh::NameProblem::Dots:
+            return "「.」や「..」、末尾が点か空白の名前です";
+        case lzh::NameProblem::DriveOrColon:
+            return "ドライブ名かコロンを含みます";
+        case lzh::NameProblem::ControlCharacter:
+            return "制御文字を含みます";
+        case lzh::NameProblem::ReservedCharacter:
+            return "ファイル名に使えない文字を含みます";
+        case lzh::NameProblem::DeviceName:
+            return "デバイス名です";
+        case lzh::NameProblem::BrokenDoubleByte:
+            return "不正な全角文字を含みます";
+        default:
+            return "使えない名前です";
     }
 }
 

@@ -16,6 +16,8 @@ std::string DestinationMissingMessage(const std::string& folder);
 // A failure while reading the archive; member is empty when no member was being read.
 std::string ArchiveMessage(lzh::Status status, const std::string& archive,
                            const std::string& member, const std::string& method);
+// Why a name cannot be created ("デバイス名です"), without the final stop.
+const char* NameProblemText(lzh::NameProblem problem);
 std::string UnsafeNameMessage(lzh::NameProblem problem, const std::string& archive,
                               const std::string& member);
 std::string UnwritableNameMessage(const std::string& archive, const std::string& member);

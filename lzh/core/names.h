@@ -12,6 +12,10 @@ std::u16string NormalizeSeparators(const std::u16string& path);
 std::string JoinPath(const std::string& folder, const std::string& name);
 std::u16string JoinPath(const std::u16string& folder, const std::u16string& name);
 
+// The last character is a separator ('\', '/' or 0xFF) rather than the second byte of a
+// double-byte character.
+bool EndsWithSeparator(const std::string& path);
+
 // The part after the last '\' of a normalized path (double-byte aware).
 std::string LastComponent(const std::string& path);
 std::u16string LastComponent(const std::u16string& path);

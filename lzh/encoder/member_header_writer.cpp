@@ -72,7 +72,7 @@ HeaderProblem Level1(const MemberFields& f, std::string& h) {
     std::string extensions;
     if (!folder.empty()) PutExtension(extensions, 0x02, folder);
     std::string time;
-    Put32(time, static_cast<uint32_t>(f.unixTime));
+    Put32(time, HeaderUnixTime(f.unixTime));
     PutExtension(extensions, 0x54, time);
     // Each extended header carries the size of the next; the base header the first one's.
     std::string chained = extensions.substr(2);
@@ -112,7 +112,7 @@ HeaderProblem Level2(const MemberFields& f, std::string& h) {
     h.append(f.method, 5);
     Put32(h, f.packedSize);
     Put32(h, f.originalSize);
-    Put32(h, static_cast<uint32_t>(f.unixTime));
+    Put32(h, HeaderUnixTime(f.unixTime));
     h += static_cast<char>(kAttributeArchive);
     h += '\x02';
     Put16(h, f.crc);
@@ -132,8 +132,7 @@ HeaderProblem Level2(const MemberFields& f, std::string& h) {
 
 HeaderProblem MakeMemberHeader(const MemberFields& fields, std::string& header) {
     const std::string& p = fields.path;
-    if (p.empty() || p.back() == '\\' || p.back() == '/' ||
-        LastComponent(NormalizeSeparators(p)).empty())
+    if (p.empty() || EndsWithSeparator(p) || LastComponent(NormalizeSeparators(p)).empty())
         return HeaderProblem::EmptyName;
     switch (fields.level) {
         case 0:
@@ -143,6 +142,12 @@ HeaderProblem MakeMemberHeader(const MemberFields& fields, std::string& header) 
         default:
             return Level2(fields, header);
     }
+}
+
+uint32_t HeaderUnixTime(int64_t unixTime) {
+    if (unixTime < 0) return 0;
+    if (unixTime > int64_t{0xFFFFFFFF}) return 0xFFFFFFFFu;
+    return static_cast<uint32_t>(unixTime);
 }
 
 uint32_t DosTimeOf(int64_t unixTime) {

@@ -24,6 +24,10 @@ enum class HeaderProblem { Ok, NameTooLong, EmptyName };
 // added here).
 HeaderProblem MakeMemberHeader(const MemberFields& fields, std::string& header);
 
+// The 32-bit Unix time of levels 1 and 2 (1970-01-01 to 2106-02-07 06:28:15 UTC; earlier or
+// later times are clamped, as the DOS time is, rather than wrapped).
+uint32_t HeaderUnixTime(int64_t unixTime);
+
 // Local DOS date and time of a Unix time (1980 to 2107; earlier or later times are clamped).
 uint32_t DosTimeOf(int64_t unixTime);
 

@@ -72,4 +72,22 @@ TEST(MemberNames, OnlyPlainFileNamesMayBeCreated) {
     EXPECT_EQ(lzh::CheckPlainFileName(std::u16string(u"a:b")), NameProblem::DriveOrColon);
 }
 
+TEST(MemberNames, EndsWithSeparatorReadsTheLastCharacterWhole) {
+    struct Case {
+        const char* path;
+        bool separator;
+    } cases[] = {
+        {"DIR\\", true},
+        {"DIR/", true},
+        {"DIR\xFF", true},
+        {"DIR", false},
+        {"\x83\x5C", false},      // ソ
+        {"\x95\x5C", false},      // 表
+        {"\x95\x5C\\", true},    // 表 and a backslash
+        {"A\x83", false},         // a lead byte at the end stands alone
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lzh::EndsWithSeparator(c.path), c.separator) << c.path;
+}
+
 }  // namespace

@@ -14,6 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using pack_testing::LayoutOf;
+using pack_testing::Noise;
 using pack_testing::ReadFile;
 using pack_testing::TempRoot;
 using pack_testing::WriteFile;
@@ -92,25 +94,6 @@ TEST(PackBuild, RemakesTheBundledSampleFromItsLayout) {
     EXPECT_TRUE(Errors(result.diskFolders, true).empty());
 }
 
-// Layout of a few incompressible files, for the disk assignment.
-std::string LayoutOf(const std::string& entries) {
-    // Layouts are UTF-8, whatever the literals of this file become.
-    return u8"title = 製品 アップデート\nfolder = C:\\APP\nsettings = vemora1.ini\n"
-           "keyword = Pro\n"
-           "view_picture = p.bmp\nnotice_picture = p.bmp\nfolder_picture = p.bmp\n"
-           "confirm_picture = p.bmp\n" +
-           entries;
-}
-
-std::string Noise(size_t size, uint32_t seed) {
-    std::string s(size, '\0');
-    for (char& c : s) {
-        seed = seed * 1103515245u + 12345u;
-        c = static_cast<char>(seed >> 23);
-    }
-    return s;
-}
-
 TEST(PackBuild, EntriesGoOntoDisksByCapacityInTheirOrder) {
     TempRoot root;
     WriteFile(root.Path("src/p.bmp"), pack_testing::TinyBitmap());
@@ -145,6 +128,13 @@ TEST(PackBuild, EntriesGoOntoDisksByCapacityInTheirOrder) {
     EXPECT_TRUE(Errors(result.diskFolders, true).empty());
 }
 
+// Archive entries A1, A2, ... of the folder a.
+std::string ManyArchives(int count) {
+    std::string entries;
+    for (int i = 1; i <= count; ++i) entries += "archive A" + std::to_string(i) + " a\n";
+    return entries;
+}
+
 TEST(PackBuild, RefusesWhatCannotBeBuiltAndLeavesNothingBehind) {
     struct Case {
         const char* name;
@@ -162,6 +152,16 @@ TEST(PackBuild, RefusesWhatCannotBeBuiltAndLeavesNothingBehind) {
         {"two files of one name on a disk", LayoutOf("file a/A.BIN\nfile a/A.BIN DOC\n"),
          "A.BIN が二つ"},
         {"two archives of one name", LayoutOf("archive A a\narchive a a\n"), "A.lzh が二度"},
+        // Names Windows or a FAT disk cannot hold, refused before anything is written.
+        {"a device name as an archive", LayoutOf("archive CON a\n"), "「CON.lzh」"},
+        {"a device name with an extension", LayoutOf("file NUL.TXT\n"), "「NUL.TXT」"},
+        {"a star in an archive name", LayoutOf("archive A*B a\n"), "「A*B.lzh」"},
+        {"a question mark in a file name", LayoutOf("file q?x.txt\n"), "「q?x.txt」"},
+        {"a less-than sign in a file name", LayoutOf("file sub/a<b.txt\n"), "「a<b.txt」"},
+        {"a device name as a subfolder", LayoutOf("archive A a AUX\\\n"), "「AUX」"},
+        {"a picture named with a device name",
+         LayoutOf("archive A a\n") + "view_picture = prn.bmp\n", "「prn.bmp」"},
+        {"more entries than Mendor accepts", LayoutOf(ManyArchives(101)), "101 件"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

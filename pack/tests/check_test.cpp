@@ -142,6 +142,38 @@ TEST(PackCheck, FindsEachSeededMistake) {
              pack_testing::WriteFile(r.Path("disk2/EXTRA.BIN"), std::string(1457664 - 512, 'x'));
          },
          "disk2", "容量 1457664 バイトを超えています"},
+        {"info.txt saved in UTF-8",
+         [](GoodSet& s) {
+             // The lines of Japanese text in UTF-8: every other line is ASCII.
+             s.lines[0] = u8"製品 アップデート";
+             s.lines[1] = u8"製品";
+             s.lines[24] = u8"更新します。\t\t次へ";
+             s.lines[25] = u8"フォルダ";
+         },
+         nullptr, "info.txt 1行目", "UTF-8"},
+        {"a byte that is no Shift-JIS character",
+         [](GoodSet& s) { s.lines[1] = "\xFF\x81"; }, nullptr, "info.txt 2行目", "0xFF"},
+        {"a lead byte without its second byte",
+         [](GoodSet& s) { s.lines[2] = "\x81"; }, nullptr, "info.txt 3行目", "0x81"},
+        {"a positional line missing: the first entry read as keyword 15",
+         [](GoodSet& s) { s.lines.erase(s.lines.begin() + 29); }, nullptr, "info.txt 41行目",
+         "「1,1,PROG」はインストール項目の形ですが、41行目はシステム名 15 の行です "
+         "(インストール項目は 42行目から)"},
+        {"a device name as a plain file",
+         [](GoodSet& s) { s.lines.push_back("2,2,CON,DOC\\"); }, nullptr, "info.txt 47行目",
+         "「CON」"},
+        {"a device name with an extension",
+         [](GoodSet& s) { s.lines.push_back("2,2,NUL.TXT"); }, nullptr, "info.txt 47行目",
+         "「NUL.TXT」"},
+        {"a star in an archive's name", [](GoodSet& s) { s.lines.push_back("2,1,A*B"); }, nullptr,
+         "info.txt 47行目", "「A*B.lzh」"},
+        {"a question mark in a file name", [](GoodSet& s) { s.lines.push_back("2,2,q?x.txt"); },
+         nullptr, "info.txt 47行目", "「Q?X.TXT」"},
+        {"a less-than sign in a file name", [](GoodSet& s) { s.lines.push_back("2,2,a<b.txt"); },
+         nullptr, "info.txt 47行目", "「A<B.TXT」"},
+        {"a device name as a subfolder",
+         [](GoodSet& s) { s.lines[43] = "1,2,README.TXT,DOC\\AUX\\"; }, nullptr,
+         "info.txt 44行目", "「AUX」"},
     };
     for (const Mistake& m : mistakes) {
         SCOPED_TRACE(m.name);

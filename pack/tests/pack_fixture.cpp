@@ -6,7 +6,10 @@
 #include <fstream>
 #include <iterator>
 
+#include <gtest/gtest.h>
+
 #include "lzh/encoder/archive_writer.h"
+#include "pack/local_text.h"
 
 namespace fs = std::filesystem;
 
@@ -33,6 +36,12 @@ std::string TempRoot::Path(const std::string& relative) const {
 void WriteFile(const std::string& path, const std::string& bytes) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Local(const std::string& cp932) {
+    std::string local;
+    EXPECT_TRUE(pack::Cp932ToLocal(cp932, local)) << cp932;
+    return local;
 }
 
 std::string ReadFile(const std::string& path) {
@@ -63,6 +72,24 @@ std::string Archive(const std::vector<std::pair<std::string, std::string>>& memb
     }
     writer.Finish();
     return sink.bytes();
+}
+
+std::string LayoutOf(const std::string& entries) {
+    // Layouts are UTF-8, whatever the literals of this file become.
+    return u8"title = 製品 アップデート\nfolder = C:\\APP\nsettings = vemora1.ini\n"
+           "keyword = Pro\n"
+           "view_picture = p.bmp\nnotice_picture = p.bmp\nfolder_picture = p.bmp\n"
+           "confirm_picture = p.bmp\n" +
+           entries;
+}
+
+std::string Noise(size_t size, uint32_t seed) {
+    std::string s(size, '\0');
+    for (char& c : s) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 23);
+    }
+    return s;
 }
 
 GoodSet::GoodSet() {

@@ -1,0 +1,40 @@
+#include "pack/name_rules.h"
+
+#include "framework/cstring.h"
+#include "lzh/command/messages.h"
+#include "lzh/core/names.h"
+
+namespace pack {
+
+std::string NameRefusal(const std::string& name) {
+    const lzh::NameProblem problem = lzh::CheckPlainFileName(name);
+    if (problem == lzh::NameProblem::Ok) return std::string();
+    return "「" + name + "」は Windows やフロッピーのファイル名にできません (" +
+           lzh_command::NameProblemText(problem) + ")。";
+}
+
+std::string SubfolderRefusal(const std::string& subfolder) {
+    std::string rest = subfolder;
+    while (!rest.empty()) {
+        const size_t separator = FindCharacterOf(rest, "\\/");
+        const std::string folder = rest.substr(0, separator);
+        rest = separator == std::string::npos ? std::string() : rest.substr(separator + 1);
+        if (folder.empty() || folder == "." || folder == "..") continue;
+        const lzh::NameProblem problem = lzh::CheckPlainFileName(folder);
+        if (problem == lzh::NameProblem::DriveOrColon || problem == lzh::NameProblem::Ok)
+            continue;
+        return "サブフォルダ「" + subfolder + "」の「" + folder +
+               "」は Windows のフォルダ名にできません (" + lzh_command::NameProblemText(problem) +
+               ")。";
+    }
+    return std::string();
+}
+
+std::string LastPathComponent(const std::string& path) {
+    std::string rest = path;
+    for (size_t separator; (separator = FindCharacterOf(rest, "\\/")) != std::string::npos;)
+        rest = rest.substr(separator + 1);
+    return rest;
+}
+
+}  // namespace pack
