@@ -12,6 +12,7 @@
 
 #include "lzh/encoder/member_header_writer.h"
 #include "lzh/tests/archive_testing.h"
+#include "pack/local_text.h"
 #include "pack/set_build.h"
 #include "pack/tests/pack_fixture.h"
 
@@ -110,6 +111,23 @@ TEST(PackNames, MessagesQuotePathsInShiftJis) {
         EXPECT_EQ(all.find(c.utf8), std::string::npos) << all;
     }
 }
+
+#if !defined(_WIN32)
+// Natively file names are UTF-8; messages quote them in code page 932.
+TEST(PackNames, ShownPathsAreShiftJisWithAMarkForWhatHasNoForm) {
+    struct Case {
+        std::string local;
+        std::string shown;
+    } cases[] = {
+        {"dir/A.TXT", "dir/A.TXT"},
+        {u8"資料/表.txt", "資料/表.txt"},
+        {u8"café.txt", "caf?.txt"},
+        {u8"データ/café/ソ", "データ/caf?/ソ"},
+        {"\xFF", "?"},  // no UTF-8 at all
+    };
+    for (const Case& c : cases) EXPECT_EQ(pack::Shown(c.local), c.shown) << c.shown;
+}
+#endif
 
 TEST(PackNames, ALayoutWithAByteOrderMarkIsRead) {
     TempRoot root;
