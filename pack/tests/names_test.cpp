@@ -48,6 +48,9 @@ std::string All(const std::vector<std::string>& messages) {
     return all;
 }
 
+#if !defined(_WIN32)
+// Only natively: the Windows build's std::filesystem (mingw's libstdc++) widens a narrow path
+// byte by byte, so it cannot open a code page 932 path with double-byte characters at all.
 TEST(PackNames, DoubleByteNamesKeepEveryByte) {
     struct Case {
         const char* entry;                                     // layout line, UTF-8
@@ -112,7 +115,6 @@ TEST(PackNames, MessagesQuotePathsInShiftJis) {
     }
 }
 
-#if !defined(_WIN32)
 // Natively file names are UTF-8; messages quote them in code page 932.
 TEST(PackNames, ShownPathsAreShiftJisWithAMarkForWhatHasNoForm) {
     struct Case {
