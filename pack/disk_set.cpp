@@ -19,7 +19,7 @@ uint64_t Clusters(uint64_t bytes) {
 }
 
 std::string Cp932FileName(const fs::path& path) {
-    std::string local = path.filename().string(), cp932;
+    std::string local = LocalOf(path.filename()), cp932;
     return LocalToCp932(local, cp932) ? cp932 : local;
 }
 
@@ -43,13 +43,13 @@ uint64_t UsedBytesBelow(const fs::path& folder) {
 
 bool ReadFolder(const std::string& local, Disk& disk, std::string& error) {
     std::error_code ec;
-    fs::path folder(local);
+    const fs::path folder = PathOf(local);
     disk.folder = local;
     for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
         DiskFile f;
-        std::string localName = e.path().filename().string();
+        std::string localName = LocalOf(e.path().filename());
         if (!LocalToCp932(localName, f.name)) f.name = localName;
-        f.localPath = e.path().string();
+        f.localPath = LocalOf(e.path());
         f.folder = e.is_directory(ec);
         f.size = f.folder ? 0 : e.file_size(ec);
         disk.files.push_back(f);
@@ -93,19 +93,19 @@ const DiskFile* Disk::Find(const std::string& name) const {
 
 DiskSet::~DiskSet() {
     std::error_code ec;
-    for (const std::string& t : m_temporary) fs::remove_all(t, ec);
+    for (const std::string& t : m_temporary) fs::remove_all(PathOf(t), ec);
 }
 
 bool DiskSet::Read(const std::vector<std::string>& arguments, std::string& error) {
     for (const std::string& argument : arguments) {
         Disk disk;
-        std::string name = fs::path(argument).filename().string();
-        if (name.empty()) name = fs::path(argument).parent_path().filename().string();
+        std::string name = LocalOf(PathOf(argument).filename());
+        if (name.empty()) name = LocalOf(PathOf(argument).parent_path().filename());
         if (!LocalToCp932(name, disk.label)) disk.label = name;
         std::error_code ec;
-        if (fs::is_directory(argument, ec)) {
+        if (fs::is_directory(PathOf(argument), ec)) {
             if (!ReadFolder(argument, disk, error)) return false;
-        } else if (fs::is_regular_file(argument, ec)) {
+        } else if (fs::is_regular_file(PathOf(argument), ec)) {
             std::string folder;
             if (!CopyOutOfImage(argument, folder, error)) {
                 error = disk.label + ": " + error;

@@ -64,11 +64,11 @@ bool ReadLayout(const std::string& path, Layout& layout, std::vector<std::string
         errors.push_back(Shown(path) + ": 開けません。");
         return false;
     }
-    const fs::path base = fs::path(path).parent_path();
+    const fs::path base = PathOf(path).parent_path();
     auto local = [&](const std::string& utf8) {
         std::string cp932, l;
-        if (Utf8ToCp932(utf8, cp932) && Cp932ToLocal(cp932, l)) return (base / l).string();
-        return (base / utf8).string();
+        if (Utf8ToCp932(utf8, cp932) && Cp932ToLocal(cp932, l)) return LocalOf(base / PathOf(l));
+        return LocalOf(base / PathOf(utf8));
     };
     for (int i = 1; i < 15; ++i) layout.lines[i] = "NULL";
     for (int i = 26; i < 41; ++i) layout.lines[i] = "NULL";
@@ -112,7 +112,7 @@ bool ReadLayout(const std::string& path, Layout& layout, std::vector<std::string
             std::string source = words[needed - 1];
             std::string utf8Source;
             Cp932ToLocal(source, utf8Source);
-            entry.source = (base / utf8Source).string();
+            entry.source = LocalOf(base / PathOf(utf8Source));
             if (words.size() > needed) entry.subfolder = WithBackslash(words[needed]);
             if (entry.kind == EntryKind::Start) {
                 // Mendor appends the edition in decimal without leading zeros: START3, START99.

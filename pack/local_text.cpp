@@ -76,16 +76,42 @@ bool Utf8ToCp932(const std::string& utf8, std::string& cp932) {
 #endif
 }
 
+#if defined(_WIN32)
+std::filesystem::path PathOf(const std::string& local) {
+    int n = MultiByteToWideChar(CP_ACP, 0, local.data(), static_cast<int>(local.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0)
+        MultiByteToWideChar(CP_ACP, 0, local.data(), static_cast<int>(local.size()), &wide[0], n);
+    return std::filesystem::path(wide);
+}
+
+std::string LocalOf(const std::filesystem::path& path) {
+    const std::wstring& wide = path.native();
+    int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                nullptr, nullptr);
+    std::string local(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0)
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), &local[0], n,
+                            nullptr, nullptr);
+    return local;
+}
+#else
+std::filesystem::path PathOf(const std::string& local) { return std::filesystem::path(local); }
+std::string LocalOf(const std::filesystem::path& path) { return path.string(); }
+#endif
+
 namespace {
 
-// Length of the character that starts at text[i]: UTF-8 sequences, or code page 932's lead
-// and second byte.
+// Length of the character that starts at text[i]: UTF-8 sequences (local names natively), or
+// code page 932's lead and second byte.
+#if !defined(_WIN32)
 size_t Utf8CharacterLength(const std::string& text, size_t i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
     while (n > 1 && i + n > text.size()) --n;
     return n;
 }
+#endif
 size_t Cp932CharacterLength(const std::string& text, size_t i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     return ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < text.size() ? 2 : 1;

@@ -28,7 +28,7 @@ uint64_t Clusters(uint64_t bytes) {
 // The file's name as info.txt, the archives and the disks hold it; false when a character of
 // it has no code page 932 form (the name is then the one to show, with "?" for those).
 bool Cp932Name(const fs::path& p, std::string& name) {
-    const std::string local = p.filename().string();
+    const std::string local = LocalOf(p.filename());
     if (LocalToCp932(local, name)) return true;
     name = Shown(local);
     return false;
@@ -117,14 +117,14 @@ bool MakeItems(const Layout& layout, const std::string& staging, std::vector<Ite
         std::string error;
         std::error_code ec;
         if (e.kind == EntryKind::File) {
-            if (!fs::is_regular_file(e.source, ec)) {
+            if (!fs::is_regular_file(PathOf(e.source), ec)) {
                 errors.push_back(where + Shown(e.source) + " がありません。");
                 continue;
             }
             Item item;
             item.files.push_back(e.source);
             item.names.emplace_back();
-            if (!Cp932Name(e.source, item.names[0])) {
+            if (!Cp932Name(PathOf(e.source), item.names[0])) {
                 errors.push_back(where + NoCp932Name(e.source, item.names[0]));
                 continue;
             }
@@ -133,7 +133,7 @@ bool MakeItems(const Layout& layout, const std::string& staging, std::vector<Ite
                                  ": 「,」を含む名前は info.txt に書けません。");
                 continue;
             }
-            item.bytes = Clusters(fs::file_size(e.source, ec));
+            item.bytes = Clusters(fs::file_size(PathOf(e.source), ec));
             item.entryLine = ",2," + item.names[0] + (e.subfolder.empty() ? "" : "," + e.subfolder);
             item.layoutLine = e.line;
             item.newDisk = newDisk;
@@ -142,8 +142,8 @@ bool MakeItems(const Layout& layout, const std::string& staging, std::vector<Ite
             continue;
         }
         const std::string name = UpperCp932(e.kind == EntryKind::Start ? "START" + e.name : e.name);
-        std::string archive = (fs::path(staging) / LocalName(name + ".lzh")).string();
-        if (fs::exists(archive, ec)) {
+        std::string archive = LocalOf(PathOf(staging) / PathOf(LocalName(name + ".lzh")));
+        if (fs::exists(PathOf(archive), ec)) {
             errors.push_back(where + name + ".lzh が二度あります。");
             continue;
         }
@@ -151,7 +151,7 @@ bool MakeItems(const Layout& layout, const std::string& staging, std::vector<Ite
             errors.push_back(where + error);
             continue;
         }
-        uint64_t bytes = Clusters(fs::file_size(archive, ec));
+        uint64_t bytes = Clusters(fs::file_size(PathOf(archive), ec));
         if (e.kind == EntryKind::Start && startItem >= 0) {
             Item& group = items[static_cast<size_t>(startItem)];
             group.files.push_back(archive);
@@ -197,7 +197,7 @@ EveryDisk FilesOnEveryDisk(const Layout& layout, std::vector<Item>& items) {
         if (layout.pictures[i].empty() ||
             !pictures.insert(UpperCp932(layout.lines[20 + i])).second)
             continue;
-        every.bytes += Clusters(fs::file_size(layout.pictures[i], ec));
+        every.bytes += Clusters(fs::file_size(PathOf(layout.pictures[i]), ec));
         every.entries += DirectoryEntries(layout.lines[20 + i]);
     }
     // info.txt with two-digit disk numbers: never smaller than the one written.
@@ -223,7 +223,7 @@ int AssignDisks(const Layout& layout, std::vector<Item>& items, uint64_t capacit
     uint64_t used = every.bytes;
     int entries = every.entries;
     if (!layout.program.empty()) {
-        used += Clusters(fs::file_size(layout.program, ec));
+        used += Clusters(fs::file_size(PathOf(layout.program), ec));
         entries += DirectoryEntries("Mendor.exe");
     }
     int disk = 1;
@@ -265,7 +265,7 @@ int AssignDisks(const Layout& layout, std::vector<Item>& items, uint64_t capacit
 bool CopyInto(const std::string& file, const std::string& folder, const std::string& cp932Name,
               std::vector<std::string>& errors) {
     std::error_code ec;
-    fs::copy_file(file, fs::path(folder) / LocalName(cp932Name),
+    fs::copy_file(PathOf(file), PathOf(folder) / PathOf(LocalName(cp932Name)),
                   fs::copy_options::overwrite_existing, ec);
     if (ec) errors.push_back(Shown(file) + ": コピーできません。");
     return !ec;
@@ -275,11 +275,11 @@ bool LayOut(const Layout& layout, const std::vector<Item>& items, int disks, con
             BuildResult& result, std::vector<std::string>& errors) {
     const std::string info = InfoText(layout, items);
     for (int d = 1; d <= disks; ++d) {
-        std::string folder = (fs::path(out) / ("disk" + std::to_string(d))).string();
+        std::string folder = LocalOf(PathOf(out) / ("disk" + std::to_string(d)));
         std::error_code ec;
-        fs::create_directories(folder, ec);
+        fs::create_directories(PathOf(folder), ec);
         result.diskFolders.push_back(folder);
-        std::ofstream(fs::path(folder) / "info.txt", std::ios::binary) << info;
+        std::ofstream(PathOf(folder) / "info.txt", std::ios::binary) << info;
         for (int i = 0; i < 4; ++i)
             // One picture may serve several lines: copied once.
             if (!layout.pictures[i].empty() &&
@@ -322,7 +322,7 @@ bool MakeArchiveOf(const std::vector<std::string>& files, const std::string& arc
     std::set<std::string> seen;
     for (size_t i = 0; i < files.size(); ++i) {
         std::string refusal;
-        if (!Cp932Name(files[i], names[i])) {
+        if (!Cp932Name(PathOf(files[i]), names[i])) {
             refusal = NoCp932Name(files[i], names[i]);
         } else if (!NameRefusal(names[i]).empty()) {
             refusal = Shown(files[i]) + ": " + NameRefusal(names[i]);
@@ -370,18 +370,18 @@ bool MakeArchiveFrom(const std::string& source, const std::string& archive, lzh:
                      int level, std::string& error, std::vector<std::string>* warnings) {
     std::error_code ec;
     std::vector<std::string> files;
-    if (fs::is_regular_file(source, ec)) {
+    if (fs::is_regular_file(PathOf(source), ec)) {
         files.push_back(source);
-    } else if (fs::is_directory(source, ec)) {
-        for (const fs::directory_entry& e : fs::directory_iterator(source, ec)) {
+    } else if (fs::is_directory(PathOf(source), ec)) {
+        for (const fs::directory_entry& e : fs::directory_iterator(PathOf(source), ec)) {
             if (e.is_directory(ec)) {
                 // Mendor extracts every member into one folder; folders are not recreated.
-                error = Shown(e.path().string()) +
+                error = Shown(LocalOf(e.path())) +
                         ": 書庫のフォルダにフォルダは入れられません。"
                         "別の項目にしてサブフォルダを指定してください。";
                 return false;
             }
-            files.push_back(e.path().string());
+            files.push_back(LocalOf(e.path()));
         }
         std::sort(files.begin(), files.end());
         if (files.empty()) {
@@ -401,25 +401,25 @@ bool BuildUpdateSet(const std::string& layoutPath, const std::string& out,
     Layout layout;
     if (!ReadLayout(layoutPath, layout, errors)) return false;
     std::error_code ec;
-    const bool existed = fs::exists(out, ec);
-    if (existed && !fs::is_directory(out, ec)) {
+    const bool existed = fs::exists(PathOf(out), ec);
+    if (existed && !fs::is_directory(PathOf(out), ec)) {
         errors.push_back(Shown(out) + ": フォルダではなくファイルです。出力先には新しいフォルダか"
                                       "空のフォルダを指定してください。");
         return false;
     }
-    if (existed && !fs::is_empty(out, ec)) {
+    if (existed && !fs::is_empty(PathOf(out), ec)) {
         errors.push_back(Shown(out) + ": 空でないフォルダには作りません。");
         return false;
     }
-    fs::create_directories(out, ec);
-    const std::string staging = (fs::path(out) / ".archives").string();
-    fs::create_directories(staging, ec);
+    fs::create_directories(PathOf(out), ec);
+    const std::string staging = LocalOf(PathOf(out) / ".archives");
+    fs::create_directories(PathOf(staging), ec);
     auto fail = [&]() {
         if (existed) {
-            for (const fs::directory_entry& e : fs::directory_iterator(out, ec))
+            for (const fs::directory_entry& e : fs::directory_iterator(PathOf(out), ec))
                 fs::remove_all(e.path(), ec);
         } else {
-            fs::remove_all(out, ec);
+            fs::remove_all(PathOf(out), ec);
         }
         result = BuildResult();
         return false;
@@ -428,7 +428,7 @@ bool BuildUpdateSet(const std::string& layoutPath, const std::string& out,
     if (!MakeItems(layout, staging, items, errors, result.warnings)) return fail();
     int disks = AssignDisks(layout, items, options.capacity, errors);
     if (disks == 0 || !LayOut(layout, items, disks, out, result, errors)) return fail();
-    fs::remove_all(staging, ec);
+    fs::remove_all(PathOf(staging), ec);
     if (options.images) {
         for (size_t d = 0; d < result.diskFolders.size(); ++d) {
             std::string image = result.diskFolders[d] + ".img";

@@ -89,7 +89,7 @@ bool CopyOutOfImage(const std::string& image, std::string& folder, std::string& 
              Quoted(folder + "/")) &&
         !Run("MTOOLS_SKIP_CHECK=1 mdir -i " + Quoted(image) + " ::")) {
         std::error_code ec;
-        fs::remove_all(folder, ec);
+        fs::remove_all(PathOf(folder), ec);
         error = "フロッピーイメージとして読めません。";
         return false;
     }
@@ -99,19 +99,19 @@ bool CopyOutOfImage(const std::string& image, std::string& folder, std::string& 
 bool MakeImage(const std::string& folder, const std::string& image, std::string& error) {
     if (!MtoolsReady(error)) return false;
     std::error_code ec;
-    fs::remove(image, ec);
+    fs::remove(PathOf(image), ec);
     std::string files;
-    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
-        files += " " + Quoted(e.path().string());
+    for (const fs::directory_entry& e : fs::directory_iterator(PathOf(folder), ec))
+        files += " " + Quoted(LocalOf(e.path()));
     if (!Run("mformat -C -f 1440 -v MENDOR -i " + Quoted(image) + " ::")) {
-        fs::remove(image, ec);
+        fs::remove(PathOf(image), ec);
         error = Shown(image) + ": イメージを作れません (mformat が失敗しました)。";
         return false;
     }
     std::string mcopyError;
     if (!files.empty() && !RunKeepingError("mcopy -s -m -i " + Quoted(image) + files + " ::/",
                                            mcopyError)) {
-        fs::remove(image, ec);
+        fs::remove(PathOf(image), ec);
         // mcopy says which limit: "Disk full", "No directory slots" (the root folder's entries).
         error = Shown(image) + ": イメージを作れません (mcopy: " + Shown(mcopyError) + ")。";
         return false;

@@ -48,9 +48,6 @@ std::string All(const std::vector<std::string>& messages) {
     return all;
 }
 
-#if !defined(_WIN32)
-// Only natively: the Windows build's std::filesystem (mingw's libstdc++) widens a narrow path
-// byte by byte, so it cannot open a code page 932 path with double-byte characters at all.
 TEST(PackNames, DoubleByteNamesKeepEveryByte) {
     struct Case {
         const char* entry;                                     // layout line, UTF-8
@@ -82,7 +79,7 @@ TEST(PackNames, DoubleByteNamesKeepEveryByte) {
         const std::string info = ReadFile(root.Path("out/disk1/info.txt"));
         EXPECT_NE(info.find(std::string("\r\n") + c.infoLine + "\r\n"), std::string::npos) << info;
         const std::string onDisk = root.Path("out/disk1/" + Local(c.diskName));
-        ASSERT_TRUE(fs::exists(onDisk)) << onDisk;
+        ASSERT_TRUE(fs::exists(pack::PathOf(onDisk))) << onDisk;
         if (c.member) {
             auto members = Members(onDisk);
             ASSERT_EQ(members.size(), 1u);
@@ -105,7 +102,7 @@ TEST(PackNames, MessagesQuotePathsInShiftJis) {
         SCOPED_TRACE(c.quoted);
         TempRoot root;
         WriteFile(root.Path("src/p.bmp"), pack_testing::TinyBitmap());
-        fs::create_directories(root.Path("src/" + Local("空")));
+        fs::create_directories(pack::PathOf(root.Path("src/" + Local("空"))));
         WriteFile(root.Path("src/layout.txt"), LayoutOf(c.layoutEntries));
         std::vector<std::string> errors;
         EXPECT_FALSE(Build(root, errors));
@@ -115,6 +112,7 @@ TEST(PackNames, MessagesQuotePathsInShiftJis) {
     }
 }
 
+#if !defined(_WIN32)
 // Natively file names are UTF-8; messages quote them in code page 932.
 TEST(PackNames, ShownPathsAreShiftJisWithAMarkForWhatHasNoForm) {
     struct Case {

@@ -30,12 +30,12 @@ TempRoot::~TempRoot() {
 }
 
 std::string TempRoot::Path(const std::string& relative) const {
-    return (fs::path(m_root) / relative).string();
+    return pack::LocalOf(fs::path(m_root) / pack::PathOf(relative));
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
+    fs::create_directories(pack::PathOf(path).parent_path());
+    std::ofstream(pack::PathOf(path), std::ios::binary) << bytes;
 }
 
 std::string Local(const std::string& cp932) {
