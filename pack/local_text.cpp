@@ -147,7 +147,29 @@ std::string Shown(const std::string& local) {
 #endif
 }
 
-void Print(const std::string& cp932) { std::fputs(ForConsole(cp932).c_str(), stdout); }
-void PrintError(const std::string& cp932) { std::fputs(ForConsole(cp932).c_str(), stderr); }
+namespace {
+
+// On a Windows console the text goes as UTF-16, which the console shows whatever its code page
+// (and Wine passes on to a UTF-8 terminal); a file or pipe gets code page 932 bytes.
+void Write(std::FILE* stream, const std::string& cp932) {
+#if defined(_WIN32)
+    HANDLE console = GetStdHandle(stream == stdout ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    int n = MultiByteToWideChar(932, 0, cp932.data(), static_cast<int>(cp932.size()), nullptr, 0);
+    if (n > 0 && GetConsoleMode(console, &mode)) {
+        std::wstring wide(static_cast<size_t>(n), L'\0');
+        MultiByteToWideChar(932, 0, cp932.data(), static_cast<int>(cp932.size()), &wide[0], n);
+        std::fflush(stream);
+        DWORD written = 0;
+        if (WriteConsoleW(console, wide.data(), static_cast<DWORD>(n), &written, nullptr)) return;
+    }
+#endif
+    std::fputs(ForConsole(cp932).c_str(), stream);
+}
+
+}  // namespace
+
+void Print(const std::string& cp932) { Write(stdout, cp932); }
+void PrintError(const std::string& cp932) { Write(stderr, cp932); }
 
 }  // namespace pack
