@@ -139,6 +139,31 @@ TEST(PackLimits, LongNamesFillTheRootFolderBeforeTheDisk) {
     }
 }
 
+// An image that cannot take the files says which limit it hit, in mcopy's words.
+TEST(PackLimits, AnImageThatCannotBeMadeSaysWhichLimit) {
+    if (!pack::MtoolsInstalled()) GTEST_SKIP() << "mtools (mformat, mcopy) not installed";
+    struct Case {
+        const char* what;
+        int files;
+        size_t size;
+        const char* reason;
+    } cases[] = {
+        {"more files than the root folder holds", 224, 1, "No directory slots"},
+        {"more bytes than the disk holds", 2, 800000, "Disk full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempRoot root;
+        for (int i = 0; i < c.files; ++i)
+            WriteFile(root.Path("disk/F" + std::to_string(i) + ".BIN"),
+                      pack_testing::Noise(c.size, static_cast<uint32_t>(i)));
+        std::string error;
+        EXPECT_FALSE(pack::MakeImage(root.Path("disk"), root.Path("d.img"), error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(root.Path("d.img")));
+    }
+}
+
 TEST(PackLimits, CheckCountsTheRootFolderEntries) {
     struct Case {
         int files;
