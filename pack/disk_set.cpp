@@ -48,7 +48,10 @@ bool ReadFolder(const std::string& local, Disk& disk, std::string& error) {
     for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
         DiskFile f;
         std::string localName = LocalOf(e.path().filename());
-        if (!LocalToCp932(localName, f.name)) f.name = localName;
+        if (!LocalToCp932(localName, f.name)) {
+            f.name = Shown(localName);
+            f.cp932 = false;
+        }
         f.localPath = LocalOf(e.path());
         f.folder = e.is_directory(ec);
         f.size = f.folder ? 0 : e.file_size(ec);

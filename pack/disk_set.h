@@ -17,6 +17,8 @@ struct DiskFile {
     std::string localPath;  // for opening it
     uint64_t size = 0;
     bool folder = false;
+    bool cp932 = true;  // false: the name has a character without a code page 932 form, and
+                        // name shows it as "?"
 };
 
 struct Disk {

@@ -110,6 +110,16 @@ void CheckEntryNames(int line, const InstallEntry& entry, std::vector<Finding>& 
         if (!refusal.empty()) out.push_back({Severity::Error, LineOf(line), refusal});
 }
 
+void CheckDiskNames(const DiskSet& set, std::vector<Finding>& out) {
+    for (const Disk& disk : set.disks())
+        for (const DiskFile& f : disk.files)
+            if (!f.cp932)
+                out.push_back({Severity::Error, disk.label,
+                               "「" + f.name +
+                                   "」の名前にシフトJIS で表せない文字 (?) があります。"
+                                   "info.txt からも Mendor からもこの名前では指せません。"});
+}
+
 void CheckRootEntries(const DiskSet& set, std::vector<Finding>& out) {
     for (const Disk& disk : set.disks()) {
         const int entries = disk.rootEntries + kVolumeLabelEntries;

@@ -374,6 +374,7 @@ std::vector<Finding> CheckUpdateSet(const DiskSet& set, const CheckOptions& opti
     }
     CheckCapacity(set, options.capacity, out);
     CheckRootEntries(set, out.List());
+    CheckDiskNames(set, out.List());
     const DiskFile* info = first.Find(kInfoFile);
     if (!info) {
         out.Error(first.label, first.label + " に info.txt がありません。");

@@ -171,6 +171,12 @@ TEST(PackCheck, FindsEachSeededMistake) {
          nullptr, "info.txt 47行目", "「Q?X.TXT」"},
         {"a less-than sign in a file name", [](GoodSet& s) { s.lines.push_back("2,2,a<b.txt"); },
          nullptr, "info.txt 47行目", "「A<B.TXT」"},
+#if !defined(_WIN32)
+        // Natively only: a file name is UTF-8 there, and café has no Shift-JIS form.
+        {"a file name without a Shift-JIS form", nullptr,
+         [](const TempRoot& r) { pack_testing::WriteFile(r.Path(u8"disk2/café.txt"), "c"); },
+         "disk2", "「caf?.txt」"},
+#endif
         {"a device name as a subfolder",
          [](GoodSet& s) { s.lines[43] = "1,2,README.TXT,DOC\\AUX\\"; }, nullptr,
          "info.txt 44行目", "「AUX」"},
