@@ -20,11 +20,11 @@ constexpr uint32_t kSegmentCapacity = kSegmentBytes + TreeMatchFinder::kMaxMatch
 constexpr uint32_t kMatchPool = 1 << 22;  // matches kept per segment (16 MiB)
 constexpr int kMaxSteps = 48;             // tree nodes visited per position
 // A match this long is taken as found: the positions it covers are entered, not searched.
-constexpr int kNiceLength = 128;
+constexpr int kNiceLength = 64;
 constexpr int kSegmentPasses = 3;
-constexpr int kBlockPasses = 2;
+constexpr int kBlockPasses = 3;
 // Blocks are made of pieces of this many codes, merged while merging makes them smaller.
-constexpr uint32_t kPieceCodes = 1024;
+constexpr uint32_t kPieceCodes = 256;
 
 struct Piece {
     uint32_t codeBegin, codeEnd;

@@ -50,18 +50,31 @@ uint32_t ShortestPathParser::Parse(const StretchMatches& in, uint32_t begin, uin
             step[i + 1] = {1, 0};
         }
         const uint32_t room = n - i;
+        const uint32_t from = in.first[begin + i];
+        const uint32_t count = in.first[begin + i + 1] - from;
+        // A length may take any match at least that long: the cheapest distance among the
+        // matches from each one on (farther distances may have shorter codes).
+        uint32_t cheapest = UINT32_MAX;
+        uint16_t cheapestDistance = 0;
+        for (uint32_t k = count; k-- > 0;) {
+            const uint32_t d = in.matches[from + k].distanceMinus1;
+            const uint32_t price = prices.distance[d == 0 ? 0 : 32 - __builtin_clz(d)];
+            if (price < cheapest) {
+                cheapest = price;
+                cheapestDistance = static_cast<uint16_t>(d);
+            }
+            m_distancePrice[k] = cheapest;
+            m_distanceChoice[k] = cheapestDistance;
+        }
         uint32_t done = TreeMatchFinder::kMinMatch - 1;  // lengths already tried at i
-        for (uint32_t k = in.first[begin + i]; k < in.first[begin + i + 1] && done < room; ++k) {
-            const FoundMatch m = in.matches[k];
-            const uint32_t longest = std::min<uint32_t>(m.length, room);
-            const uint32_t d = m.distanceMinus1;
-            const uint32_t base =
-                here + prices.distance[d == 0 ? 0 : 32 - __builtin_clz(d)];
+        for (uint32_t k = 0; k < count && done < room; ++k) {
+            const uint32_t longest = std::min<uint32_t>(in.matches[from + k].length, room);
+            const uint32_t base = here + m_distancePrice[k];
             for (uint32_t l = done + 1; l <= longest; ++l) {
                 const uint32_t c = base + prices.length[l];
                 if (c < cost[i + l]) {
                     cost[i + l] = c;
-                    step[i + l] = {static_cast<uint16_t>(l), m.distanceMinus1};
+                    step[i + l] = {static_cast<uint16_t>(l), m_distanceChoice[k]};
                 }
             }
             done = longest;

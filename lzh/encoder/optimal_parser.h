@@ -49,6 +49,9 @@ class ShortestPathParser {
   private:
     std::unique_ptr<uint32_t[]> m_cost;
     std::unique_ptr<ParsedCode[]> m_step;  // the code that reaches each position most cheaply
+    // Per match of the position being parsed: the cheapest distance of it and longer ones.
+    uint32_t m_distancePrice[TreeMatchFinder::kMaxMatch];
+    uint16_t m_distanceChoice[TreeMatchFinder::kMaxMatch];
 };
 
 }  // namespace lzh
