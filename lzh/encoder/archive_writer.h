@@ -31,8 +31,8 @@ enum class WriteMethod { Lh5, Lh6, Lh7 };
 bool ParseWriteMethod(const std::string& text, WriteMethod& method);
 const char* MethodName(WriteMethod method);
 
-// Smallest: the cheapest parse the block format allows (the default). Fast: lazy matching, some
-// 4% larger and many times faster.
+// Smallest: the cheapest parse the encoder finds within the block format (the default). Fast:
+// lazy matching, a few percent larger and several times faster.
 enum class EncodeMode { Smallest, Fast };
 
 enum class WriteStatus {
