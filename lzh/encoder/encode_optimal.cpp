@@ -67,6 +67,20 @@ class OptimalEncoder {
     BlockFrequencies Count(const ParsedCode* codes, uint32_t count, uint32_t byteBegin) const;
     std::vector<Piece> SplitIntoBlocks(const ParsedCode* codes, uint32_t count);
     void WriteBlock(const ParsedCode* codes, uint32_t count, uint32_t byteBegin);
+    // Hands each code to literal(byte) or match(length, distance), the first starting at
+    // byteBegin of the segment.
+    template <typename Literal, typename Match>
+    void Replay(const ParsedCode* codes, uint32_t count, uint32_t byteBegin, Literal literal,
+                Match match) const {
+        uint32_t at = byteBegin;
+        for (uint32_t i = 0; i < count; ++i) {
+            if (codes[i].length == 1)
+                literal(m_bytes[at]);
+            else
+                match(codes[i].length, uint32_t{codes[i].distanceMinus1} + 1);
+            at += codes[i].length;
+        }
+    }
     StretchMatches Stretch() const { return {m_bytes.get(), m_first.get(), m_matches.get()}; }
     uint64_t Bits(const BlockFrequencies& f) const { return BlockBits(f, m_distanceSymbols); }
     void PricesFor(const BlockFrequencies& f, SymbolPrices& prices) const {
@@ -118,14 +132,8 @@ bool OptimalEncoder::Collect(uint32_t& n) {
 BlockFrequencies OptimalEncoder::Count(const ParsedCode* codes, uint32_t count,
                                        uint32_t byteBegin) const {
     BlockFrequencies f;
-    uint32_t at = byteBegin;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (codes[i].length == 1)
-            f.AddLiteral(m_bytes[at]);
-        else
-            f.AddMatch(codes[i].length, uint32_t{codes[i].distanceMinus1} + 1);
-        at += codes[i].length;
-    }
+    Replay(codes, count, byteBegin, [&](uint8_t c) { f.AddLiteral(c); },
+           [&](int length, uint32_t distance) { f.AddMatch(length, distance); });
     return f;
 }
 
@@ -219,14 +227,8 @@ std::vector<Piece> OptimalEncoder::SplitIntoBlocks(const ParsedCode* codes, uint
 }
 
 void OptimalEncoder::WriteBlock(const ParsedCode* codes, uint32_t count, uint32_t byteBegin) {
-    uint32_t at = byteBegin;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (codes[i].length == 1)
-            m_block.Literal(m_bytes[at]);
-        else
-            m_block.Match(codes[i].length, uint32_t{codes[i].distanceMinus1} + 1);
-        at += codes[i].length;
-    }
+    Replay(codes, count, byteBegin, [&](uint8_t c) { m_block.Literal(c); },
+           [&](int length, uint32_t distance) { m_block.Match(length, distance); });
     m_block.Write(m_out);
 }
 
