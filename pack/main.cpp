@@ -1,7 +1,7 @@
 // mendor-pack: checks an update set before it ships, and builds one from a layout.
 //   mendor-pack check [--capacity BYTES] [--program-later] DISK1 [DISK2 ...]
-//   mendor-pack build [--capacity BYTES] [--images] LAYOUT OUT
-//   mendor-pack archive [-lh5|-lh6|-lh7] [-0|-1|-2] ARCHIVE FILE...
+//   mendor-pack build [--capacity BYTES] [--images] [--fast] LAYOUT OUT
+//   mendor-pack archive [-lh5|-lh6|-lh7] [-0|-1|-2] [--fast] ARCHIVE FILE...
 // Exit status 0 only when everything is right; 1 when the set has errors or the build failed;
 // 2 for a command line that cannot be used.
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include "pack/local_text.h"
 #include "pack/set_build.h"
 #include "pack/set_check.h"
+#include "pack/set_summary.h"
 
 namespace {
 
@@ -18,11 +19,13 @@ const char kHelp[] =
     "使い方:\n"
     "  mendor-pack check [--capacity バイト数] [--program-later] ディスク1 [ディスク2 ...]\n"
     "      更新セットを調べます。ディスクはフォルダか 1.44MB のフロッピーイメージ (mtools)。\n"
-    "  mendor-pack build [--capacity バイト数] [--images] レイアウト 出力フォルダ\n"
+    "  mendor-pack build [--capacity バイト数] [--images] [--fast] レイアウト 出力フォルダ\n"
     "      レイアウトから書庫と info.txt を作り、出力フォルダ/disk1, disk2, ... に並べ、\n"
     "      最後に check で調べます。--images で disk1.img, ... も作ります (mtools)。\n"
-    "  mendor-pack archive [-lh5|-lh6|-lh7] [-0|-1|-2] 書庫 ファイル...\n"
+    "  mendor-pack archive [-lh5|-lh6|-lh7] [-0|-1|-2] [--fast] 書庫 ファイル...\n"
     "      ファイルを LZH 書庫にします (既定は -lh5-、ヘッダーレベル 2)。\n"
+    "  書庫は既定でいちばん小さくなるように圧縮します。--fast は速く圧縮します\n"
+    "  (書庫は数 % 大きくなります)。\n"
     "\n"
     "check が調べること (エラーがあれば終了コード 1、警告だけなら 0):\n"
     "  - info.txt: 41 行あるか、1 行目のタイトル、項目が 100 件以内か、項目でない行、\n"
@@ -90,6 +93,10 @@ int Build(const std::string& layout, const std::string& out, const pack::BuildOp
     for (const std::string& folder : result.diskFolders)
         pack::Print("作成: " + pack::Shown(folder) + "\n");
     for (const std::string& image : result.images) pack::Print("作成: " + pack::Shown(image) + "\n");
+    pack::DiskSet made;
+    std::string error;
+    if (made.Read(result.diskFolders, error))
+        pack::Print(pack::DiskSummary(made.disks(), options.capacity) + "\n");
     pack::CheckOptions check;
     check.capacity = options.capacity;
     check.programLater = !result.hasProgram;
@@ -100,10 +107,13 @@ int Build(const std::string& layout, const std::string& out, const pack::BuildOp
 int Archive(const std::vector<std::string>& args) {
     lzh::WriteMethod method = lzh::WriteMethod::Lh5;
     int level = 2;
+    lzh::EncodeMode mode = lzh::EncodeMode::Smallest;
     size_t i = 0;
     for (; i < args.size() && args[i].size() > 1 && args[i][0] == '-'; ++i) {
         const std::string& a = args[i];
-        if (a.size() == 2 && a[1] >= '0' && a[1] <= '2') {
+        if (a == "--fast") {
+            mode = lzh::EncodeMode::Fast;
+        } else if (a.size() == 2 && a[1] >= '0' && a[1] <= '2') {
             level = a[1] - '0';
         } else if (!lzh::ParseWriteMethod(a.substr(1), method)) {
             return Usage();
@@ -113,7 +123,7 @@ int Archive(const std::vector<std::string>& args) {
     std::vector<std::string> files(args.begin() + static_cast<long>(i) + 1, args.end());
     std::string error;
     std::vector<std::string> warnings;
-    if (!pack::MakeArchiveOf(files, args[i], method, level, error, &warnings)) {
+    if (!pack::MakeArchiveOf(files, args[i], method, level, error, &warnings, mode)) {
         pack::PrintError("エラー: " + error + "\n");
         return 1;
     }
@@ -139,6 +149,8 @@ int main(int argc, char** argv) {
             checkOptions.programLater = true;
         } else if (args[i] == "--images" && command == "build") {
             buildOptions.images = true;
+        } else if (args[i] == "--fast" && command == "build") {
+            buildOptions.mode = lzh::EncodeMode::Fast;
         } else if (args[i].size() > 1 && args[i].compare(0, 2, "--") == 0) {
             return Usage();
         } else {

@@ -105,7 +105,8 @@ struct Item {
 };
 
 bool MakeItems(const Layout& layout, const std::string& staging, std::vector<Item>& items,
-               std::vector<std::string>& errors, std::vector<std::string>& warnings) {
+               std::vector<std::string>& errors, std::vector<std::string>& warnings,
+               lzh::EncodeMode mode) {
     int startItem = -1;
     bool newDisk = false;
     for (const LayoutEntry& e : layout.entries) {
@@ -147,7 +148,8 @@ bool MakeItems(const Layout& layout, const std::string& staging, std::vector<Ite
             errors.push_back(where + name + ".lzh が二度あります。");
             continue;
         }
-        if (!MakeArchiveFrom(e.source, archive, layout.method, layout.level, error, &warnings)) {
+        if (!MakeArchiveFrom(e.source, archive, layout.method, layout.level, error, &warnings,
+                             mode)) {
             errors.push_back(where + error);
             continue;
         }
@@ -316,7 +318,7 @@ bool LayOut(const Layout& layout, const std::vector<Item>& items, int disks, con
 
 bool MakeArchiveOf(const std::vector<std::string>& files, const std::string& archive,
                    lzh::WriteMethod method, int level, std::string& error,
-                   std::vector<std::string>* warnings) {
+                   std::vector<std::string>* warnings, lzh::EncodeMode mode) {
     // Every name first, so that a refused one leaves no archive behind.
     std::vector<std::string> names(files.size());
     std::set<std::string> seen;
@@ -342,7 +344,7 @@ bool MakeArchiveOf(const std::vector<std::string>& files, const std::string& arc
         error = Shown(archive) + ": 作れません。";
         return false;
     }
-    lzh::ArchiveWriter writer(sink, method, level);
+    lzh::ArchiveWriter writer(sink, method, level, mode);
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string& file = files[i];
         lzh::FileMemberSource source;
@@ -367,7 +369,8 @@ bool MakeArchiveOf(const std::vector<std::string>& files, const std::string& arc
 }
 
 bool MakeArchiveFrom(const std::string& source, const std::string& archive, lzh::WriteMethod method,
-                     int level, std::string& error, std::vector<std::string>* warnings) {
+                     int level, std::string& error, std::vector<std::string>* warnings,
+                     lzh::EncodeMode mode) {
     std::error_code ec;
     std::vector<std::string> files;
     if (fs::is_regular_file(PathOf(source), ec)) {
@@ -392,7 +395,7 @@ bool MakeArchiveFrom(const std::string& source, const std::string& archive, lzh:
         error = Shown(source) + " がありません。";
         return false;
     }
-    return MakeArchiveOf(files, archive, method, level, error, warnings);
+    return MakeArchiveOf(files, archive, method, level, error, warnings, mode);
 }
 
 bool BuildUpdateSet(const std::string& layoutPath, const std::string& out,
@@ -425,7 +428,8 @@ bool BuildUpdateSet(const std::string& layoutPath, const std::string& out,
         return false;
     };
     std::vector<Item> items;
-    if (!MakeItems(layout, staging, items, errors, result.warnings)) return fail();
+    if (!MakeItems(layout, staging, items, errors, result.warnings, options.mode))
+        return fail();
     int disks = AssignDisks(layout, items, options.capacity, errors);
     if (disks == 0 || !LayOut(layout, items, disks, out, result, errors)) return fail();
     fs::remove_all(PathOf(staging), ec);

@@ -14,6 +14,7 @@ namespace pack {
 struct BuildOptions {
     uint64_t capacity = kFloppyCapacity;
     bool images = false;
+    lzh::EncodeMode mode = lzh::EncodeMode::Smallest;  // Fast: --fast
 };
 
 struct BuildResult {
@@ -34,10 +35,12 @@ bool BuildUpdateSet(const std::string& layoutPath, const std::string& out,
 // is no name Windows can hold, or is the name of another member. Warnings (optional) get a
 // note for each file whose time the header level cannot hold (it is stored clamped).
 bool MakeArchiveFrom(const std::string& source, const std::string& archive, lzh::WriteMethod method,
-                     int level, std::string& error, std::vector<std::string>* warnings = nullptr);
+                     int level, std::string& error, std::vector<std::string>* warnings = nullptr,
+                     lzh::EncodeMode mode = lzh::EncodeMode::Smallest);
 // An archive of the files named, each under its own name.
 bool MakeArchiveOf(const std::vector<std::string>& files, const std::string& archive,
                    lzh::WriteMethod method, int level, std::string& error,
-                   std::vector<std::string>* warnings = nullptr);
+                   std::vector<std::string>* warnings = nullptr,
+                   lzh::EncodeMode mode = lzh::EncodeMode::Smallest);
 
 }  // namespace pack

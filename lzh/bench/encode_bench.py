@@ -1,13 +1,20 @@
 #!/usr/bin/env python3
 """Compression by our LZH encoder against jlha: archive size and speed, in the same run.
 
-Uses the same 64 MiB input as the extraction benchmark (files of /usr/share/doc and /usr/bin,
-half each), archives it at header level 2 with our encoder (lzh_encode_bench) and with
-`jlha coN` for lh5 and lh7 (lh6 too with --all), median of the runs, on tmpfs. Every archive of
-ours is tested whole with mendor-lzh. Peak memory of our encoder is printed for the whole input
-and for a 1 MiB file, to show it does not grow with the input.
+Two inputs, each archived at header level 2 by our encoder (lzh_encode_bench) in its default
+smallest mode and with --fast, and by `jlha coN`, for lh5 and lh7 (lh6 too with --all), on
+tmpfs, median of the runs:
+  - "64 MiB": the extraction benchmark's input (files of /usr/share/doc and /usr/bin, half each);
+  - "mixed": many small files (at most 64 KiB each): a quarter text, half programs and
+    libraries, a quarter already-compressed data (.gz, .png).
+Every archive of ours is tested whole with mendor-lzh. For each input the script also prints,
+for reference, gzip -9's and zopfli's sizes (every file compressed on its own, as archive
+members are) and zopfli ÷ gzip -9. Speed is input MB (10^6 bytes) per second, wall-clock and
+CPU; peak memory is the largest resident size of the runs. Our peak memory is also printed for
+one 1 MiB file, to show that it does not grow with the input.
 
-    lzh/bench/encode_bench.py [--size-mib 64] [--runs 3] [--all] [--work /dev/shm/lzh-encode]
+    lzh/bench/encode_bench.py [--size-mib 64] [--mixed-mib 16] [--runs 3] [--all]
+                              [--zopfli-iterations 15] [--no-zopfli] [--work /dev/shm/lzh-encode]
 """
 import argparse
 import os
@@ -20,6 +27,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from extract_bench import ROOT, gather_input  # noqa: E402
 
+SMALL_FILE = 64 << 10
+
 
 def build():
     build_dir = os.path.join(ROOT, "build-bench-lzh")
@@ -31,11 +40,40 @@ def build():
             os.path.join(build_dir, "lzh", "mendor-lzh"))
 
 
-def run(command, cwd):
+def gather_mixed(folder, size):
+    """Small files of each kind up to its share of the size, in a fixed order."""
+    os.makedirs(folder)
+    kinds = (  # kind, folders, which names, share of the size reached after it (in quarters)
+        ("text", ("/usr/share/doc", "/usr/share/perl5", "/usr/share/X11"),
+         lambda n: not n.endswith((".gz", ".bz2", ".xz", ".png", ".jpg", ".svgz")), 1),
+        ("program", ("/usr/bin", "/usr/lib/x86_64-linux-gnu"),
+         lambda n: not n.endswith((".gz", ".png")), 3),
+        ("compressed", ("/usr/share/doc", "/usr/share/icons", "/usr/share/man"),
+         lambda n: n.endswith((".gz", ".png")), 4),
+    )
+    total = index = 0
+    for _, roots, wanted, quarters in kinds:
+        share = size * quarters // 4
+        for root in roots:
+            for dirpath, dirnames, filenames in os.walk(root):
+                dirnames.sort()
+                for name in sorted(filenames):
+                    path = os.path.join(dirpath, name)
+                    if os.path.islink(path) or not os.path.isfile(path) or not wanted(name):
+                        continue
+                    length = os.path.getsize(path)
+                    if length == 0 or length > SMALL_FILE or total + length > share:
+                        continue
+                    index += 1
+                    shutil.copyfile(path, os.path.join(folder, "%05d_%s" % (index, name[:40])))
+                    total += length
+    return total, index
+
+
+def run(command, cwd, stdout=subprocess.DEVNULL):
     """Wall seconds, CPU seconds (user + system) and peak resident KiB of one process."""
     start = time.perf_counter()
-    process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
+    process = subprocess.Popen(command, cwd=cwd, stdout=stdout, stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(process.pid, 0)
     wall = time.perf_counter() - start
     if status != 0:
@@ -55,11 +93,59 @@ def median_run(command, cwd, archive, runs):
     return statistics.median(walls), statistics.median(cpus), max(peaks), os.path.getsize(archive)
 
 
+def compressed_size(command, folder, names):
+    """Bytes a gzip-format compressor writes for every file on its own, concatenated."""
+    out_path = os.path.join(os.path.dirname(folder), "reference.gz")
+    with open(out_path, "wb") as out:
+        for start in range(0, len(names), 200):
+            run(command + names[start:start + 200], folder, stdout=out)
+    size = os.path.getsize(out_path)
+    os.remove(out_path)
+    return size
+
+
+def bench_input(label, folder, args, encoder, tester):
+    names = sorted(os.listdir(folder))
+    total = sum(os.path.getsize(os.path.join(folder, n)) for n in names)
+    work = os.path.dirname(folder)
+    print("\n%s: %d files, %.1f MiB; median of %d runs" % (label, len(names),
+                                                           total / 1048576.0, args.runs))
+    print("%-4s %-8s %12s %12s %8s %14s %14s %9s %9s %9s" % (
+        "", "mode", "ours bytes", "jlha bytes", "÷ jlha", "ours s (CPU)", "jlha s (CPU)",
+        "MB/s", "MB/s CPU", "peak MiB"))
+    methods = ("5", "6", "7") if args.all else ("5", "7")
+    for method in methods:
+        jlha_archive = os.path.join(work, "jlha%s.lzh" % method)
+        jlha = median_run(["jlha", "co" + method, jlha_archive] + names, folder, jlha_archive,
+                          args.runs)
+        for mode, flags in (("smallest", []), ("fast", ["--fast"])):
+            ours_archive = os.path.join(work, "ours%s.lzh" % method)
+            ours = median_run([encoder] + flags + ["lh" + method, ours_archive] + names, folder,
+                              ours_archive, args.runs)
+            if subprocess.run([tester, "t", ours_archive], stdout=subprocess.DEVNULL).returncode:
+                sys.exit("our lh%s archive (%s) does not test whole" % (method, mode))
+            print("lh%s  %-8s %12d %12d %8.4f %6.2f (%5.2f) %6.2f (%5.2f) %9.2f %9.2f %9.1f" % (
+                method, mode, ours[3], jlha[3], ours[3] / jlha[3], ours[0], ours[1], jlha[0],
+                jlha[1], total / 1e6 / ours[0], total / 1e6 / ours[1], ours[2] / 1024.0))
+        print("lh%s  jlha peak memory %.1f MiB" % (method, jlha[2] / 1024.0))
+    gzip = compressed_size(["gzip", "-9", "-n", "-c"], folder, names)
+    line = "reference, every file on its own: gzip -9 %d bytes" % gzip
+    if not args.no_zopfli:
+        zopfli = compressed_size(["zopfli", "--i%d" % args.zopfli_iterations, "-c"], folder,
+                                 names)
+        line += ", zopfli --i%d %d bytes, zopfli ÷ gzip -9 %.4f" % (
+            args.zopfli_iterations, zopfli, zopfli / gzip)
+    print(line)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--size-mib", type=int, default=64)
+    parser.add_argument("--mixed-mib", type=int, default=16)
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--all", action="store_true", help="lh6 as well")
+    parser.add_argument("--zopfli-iterations", type=int, default=15)
+    parser.add_argument("--no-zopfli", action="store_true")
     parser.add_argument("--work", default="/dev/shm/lzh-encode")
     args = parser.parse_args()
 
@@ -67,36 +153,26 @@ def main():
     work = args.work
     if os.path.exists(work):
         shutil.rmtree(work)
-    input_folder = os.path.join(work, "input")
-    total, count = gather_input(input_folder, args.size_mib << 20)
-    names = sorted(os.listdir(input_folder))
-    print("input: %d files, %.1f MiB; median of %d runs" % (count, total / 1048576.0, args.runs))
-    print("%-4s %12s %12s %8s %16s %16s %9s %9s" % ("", "ours bytes", "jlha bytes", "size",
-                                                   "ours s (CPU)", "jlha s (CPU)", "speed",
-                                                   "speed CPU"))
-    methods = ("5", "6", "7") if args.all else ("5", "7")
-    for method in methods:
-        ours_archive = os.path.join(work, "ours%s.lzh" % method)
-        jlha_archive = os.path.join(work, "jlha%s.lzh" % method)
-        ours = median_run([encoder, "lh" + method, ours_archive] + names, input_folder,
-                          ours_archive, args.runs)
-        jlha = median_run(["jlha", "co" + method, jlha_archive] + names, input_folder,
-                          jlha_archive, args.runs)
-        if subprocess.run([tester, "t", ours_archive], stdout=subprocess.DEVNULL).returncode:
-            sys.exit("our lh%s archive does not test whole" % method)
-        print("lh%s %12d %12d %8.4f %8.2f (%5.2f) %8.2f (%5.2f) %8.2fx %8.2fx" % (
-            method, ours[3], jlha[3], ours[3] / jlha[3], ours[0], ours[1], jlha[0], jlha[1],
-            jlha[0] / ours[0], jlha[1] / ours[1]))
-        print("     peak memory: ours %.1f MiB, jlha %.1f MiB" % (ours[2] / 1024.0,
-                                                                 jlha[2] / 1024.0))
+    large = os.path.join(work, "large", "input")
+    gather_input(large, args.size_mib << 20)
+    bench_input("%d MiB" % args.size_mib, large, args, encoder, tester)
+    shutil.rmtree(os.path.dirname(large))
+    mixed = os.path.join(work, "mixed", "input")
+    gather_mixed(mixed, args.mixed_mib << 20)
+    bench_input("mixed", mixed, args, encoder, tester)
+
     # Memory does not grow with the input: the same method on one 1 MiB file.
     small = os.path.join(work, "small")
     os.makedirs(small)
+    source_name = sorted(os.listdir(mixed))[0]
     with open(os.path.join(small, "ONE.BIN"), "wb") as f:
-        with open(os.path.join(input_folder, names[0]), "rb") as source:
+        with open(os.path.join(mixed, source_name), "rb") as source:
             f.write((source.read() * 1024)[:1 << 20] or b"x")
-    peak_small = run([encoder, "lh7", os.path.join(work, "small.lzh"), "ONE.BIN"], small)[2]
-    print("lh7 peak memory: %.1f MiB for 1 MiB of input" % (peak_small / 1024.0))
+    for flags in ([], ["--fast"]):
+        peak_small = run([encoder] + flags + ["lh7", os.path.join(work, "small.lzh"), "ONE.BIN"],
+                         small)[2]
+        print("lh7 %s peak memory: %.1f MiB for 1 MiB of input" % (
+            "fast" if flags else "smallest", peak_small / 1024.0))
     shutil.rmtree(work)
 
 

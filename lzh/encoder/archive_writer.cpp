@@ -69,7 +69,9 @@ WriteStatus ArchiveWriter::Add(const std::string& path, int64_t unixTime, Member
     if (!WriteBytes(m_sink, header)) return WriteStatus::WriteError;
     const uint64_t dataStart = m_sink.Position();
     EncodedStream encoded;
-    Status s = EncodeStaticHuffman(content, m_sink, DictionaryBits(m_method), encoded);
+    Status s = m_mode == EncodeMode::Fast
+                   ? EncodeStaticHuffman(content, m_sink, DictionaryBits(m_method), encoded)
+                   : EncodeStaticHuffmanOptimal(content, m_sink, DictionaryBits(m_method), encoded);
     if (s != Status::Ok)
         return s == Status::ReadError ? WriteStatus::ReadError : WriteStatus::WriteError;
     if (encoded.originalSize > 0xFFFFFFFFu) return WriteStatus::TooLarge;

@@ -31,6 +31,10 @@ enum class WriteMethod { Lh5, Lh6, Lh7 };
 bool ParseWriteMethod(const std::string& text, WriteMethod& method);
 const char* MethodName(WriteMethod method);
 
+// Smallest: the cheapest parse the encoder finds within the block format (the default). Fast:
+// lazy matching, a few percent larger and several times faster.
+enum class EncodeMode { Smallest, Fast };
+
 enum class WriteStatus {
     Ok,
     ReadError,    // the member's content could not be read
@@ -42,8 +46,9 @@ enum class WriteStatus {
 
 class ArchiveWriter {
   public:
-    ArchiveWriter(ArchiveSink& sink, WriteMethod method, int level)
-        : m_sink(sink), m_method(method), m_level(level) {}
+    ArchiveWriter(ArchiveSink& sink, WriteMethod method, int level,
+                  EncodeMode mode = EncodeMode::Smallest)
+        : m_sink(sink), m_method(method), m_level(level), m_mode(mode) {}
 
     // Adds a file member. path: code page 932, folders separated by '\'.
     WriteStatus Add(const std::string& path, int64_t unixTime, MemberSource& content);
@@ -54,6 +59,7 @@ class ArchiveWriter {
     ArchiveSink& m_sink;
     WriteMethod m_method;
     int m_level;
+    EncodeMode m_mode;
 };
 
 // An ArchiveSink over a string (tests, the fuzzer, the benchmark's memory runs).

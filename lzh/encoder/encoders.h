@@ -16,9 +16,13 @@ struct EncodedStream {
 };
 
 // lh5 (dictionaryBits 13), lh6 (15) and lh7 (16). ReadError or WriteError when the input or the
-// sink fails.
+// sink fails. Fast: lazy matching over hash chains.
 Status EncodeStaticHuffman(ByteSource& input, ByteSink& output, int dictionaryBits,
                            EncodedStream& result);
+// The same methods, smallest: the cheapest parse under each block's own code lengths, blocks cut
+// where that saves bits. Slower, and more memory (still fixed).
+Status EncodeStaticHuffmanOptimal(ByteSource& input, ByteSink& output, int dictionaryBits,
+                                  EncodedStream& result);
 // -lh0-: the bytes as they are.
 Status EncodeStored(ByteSource& input, ByteSink& output, EncodedStream& result);
 

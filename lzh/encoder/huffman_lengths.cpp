@@ -37,13 +37,15 @@ void TreeDepths(const uint32_t* frequencies, const int* sorted, int n, int* dept
 
 int MakeCodeLengths(const uint32_t* frequencies, int count, uint8_t* lengths) {
     std::memset(lengths, 0, static_cast<size_t>(count));
-    int sorted[kMaxSymbols];
+    // Used symbols by ascending frequency, equal ones in symbol order: sorted as one key each.
+    uint64_t keys[kMaxSymbols];
     int n = 0;
     for (int i = 0; i < count; ++i)
-        if (frequencies[i] != 0) sorted[n++] = i;
+        if (frequencies[i] != 0) keys[n++] = (uint64_t{frequencies[i]} << 32) | uint32_t(i);
     if (n < 2) return n;
-    std::stable_sort(sorted, sorted + n,
-                     [&](int a, int b) { return frequencies[a] < frequencies[b]; });
+    std::sort(keys, keys + n);
+    int sorted[kMaxSymbols];
+    for (int i = 0; i < n; ++i) sorted[i] = static_cast<int>(keys[i] & 0xFFFFFFFFu);
     int depth[kMaxSymbols];
     TreeDepths(frequencies, sorted, n, depth);
 

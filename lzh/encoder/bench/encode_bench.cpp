@@ -1,12 +1,19 @@
 // The encoder as a command for the benchmark: archives the files named, in the current folder,
-// with one method at a header level (2 unless given), and prints the archive's size.
-//   lzh_encode_bench lh5|lh6|lh7[:LEVEL] ARCHIVE FILE...
+// with one method at a header level (2 unless given), and prints the archive's size. --fast
+// uses the lazy encoder.
+//   lzh_encode_bench [--fast] lh5|lh6|lh7[:LEVEL] ARCHIVE FILE...
 #include <cstdio>
 #include <string>
 
 #include "lzh/encoder/file_io.h"
 
 int main(int argc, char** argv) {
+    lzh::EncodeMode mode = lzh::EncodeMode::Smallest;
+    if (argc > 1 && std::string(argv[1]) == "--fast") {
+        mode = lzh::EncodeMode::Fast;
+        --argc;
+        ++argv;
+    }
     lzh::WriteMethod method;
     std::string methodText = argc > 1 ? argv[1] : "";
     int level = 2;
@@ -15,7 +22,7 @@ int main(int argc, char** argv) {
         methodText.resize(3);
     }
     if (argc < 3 || !lzh::ParseWriteMethod(methodText, method) || level < 0 || level > 2) {
-        std::fprintf(stderr, "usage: lzh_encode_bench lh5|lh6|lh7[:LEVEL] ARCHIVE FILE...\n");
+        std::fprintf(stderr, "usage: lzh_encode_bench [--fast] lh5|lh6|lh7[:LEVEL] ARCHIVE FILE...\n");
         return 2;
     }
     lzh::FileArchiveSink sink;
@@ -23,7 +30,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot create %s\n", argv[2]);
         return 1;
     }
-    lzh::ArchiveWriter writer(sink, method, level);
+    lzh::ArchiveWriter writer(sink, method, level, mode);
     for (int i = 3; i < argc; ++i) {
         lzh::FileMemberSource source;
         if (!source.Open(argv[i]) ||

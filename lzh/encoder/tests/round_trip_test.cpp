@@ -1,5 +1,6 @@
-// The encoder's archives, for every method and header level, decoded by our decoder and by the
-// peer tools that are installed, on inputs that reach every path of the encoder.
+// The encoder's archives, for every method, header level and encoding mode, decoded by our
+// decoder and by the peer tools that are installed, on inputs that reach every path of the
+// encoder.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,6 +14,7 @@
 
 namespace {
 
+using lzh::EncodeMode;
 using lzh::WriteMethod;
 using lzh::WriteStatus;
 
@@ -35,10 +37,25 @@ std::string FarRepeats(size_t size) {
     return s;
 }
 
+// Random bytes twice, the copy exactly the window's size after the original: the copy's only
+// matches lie at the farthest distance the window allows.
+std::string RepeatAtDistance(size_t distance, uint32_t seed) {
+    std::string block = RandomBytes(distance, 256, seed);
+    return block + block;
+}
+
+std::string Periodic(const std::string& period, size_t size) {
+    std::string s;
+    while (s.size() < size) s += period;
+    s.resize(size);
+    return s;
+}
+
 struct Input {
     const char* name;  // code page 932, folders separated by '\'
     std::string data;
     bool compressible;
+    int windowBits = 0;  // compressible only with a dictionary at least this large
 };
 
 std::vector<Input> Inputs() {
@@ -55,7 +72,17 @@ std::vector<Input> Inputs() {
         {"B16384.TXT", RandomBytes(16384, 16, 12), true},
         {"B16385.TXT", RandomBytes(16385, 16, 13), true},
         {"W65535.TXT", RandomBytes(65535, 16, 14), true},
+        {"W65536.TXT", RandomBytes(65536, 16, 16), true},
         {"W65537.TXT", RandomBytes(65537, 16, 15), true},
+        // Long runs across the smallest mode's segments (256 KiB), short periods, matches at
+        // exactly the window's size, more literals than a block holds (65535 codes).
+        {"RUN.BIN", std::string(600000, 'x') + RandomBytes(100, 256, 17), true},
+        {"PERIOD2.TXT", Periodic("ab", 100001), true},
+        {"PERIOD3.TXT", Periodic("abc", 100001) + RandomBytes(7, 3, 18), true},
+        {"EDGE13.BIN", RepeatAtDistance(8192, 19), true, 13},
+        {"EDGE15.BIN", RepeatAtDistance(32768, 20), true, 15},
+        {"EDGE16.BIN", RepeatAtDistance(65536, 21), true, 16},
+        {"LITERALS.TXT", RandomBytes(300000, 12, 22), true},
         {"SUB\\DEEP\\FILE.TXT", "in a folder\r\n", false},
         {"\x83\x65\x83\x58\x83\x67.TXT", "テスト", false},  // テスト.TXT
     };
@@ -72,22 +99,29 @@ const int64_t kTime = 987156000;  // 2001-04-13 10:00:00 UTC
 struct Case {
     WriteMethod method;
     int level;
+    EncodeMode mode;
 };
 
 std::string Label(const Case& c) {
-    return std::string(lzh::MethodName(c.method)) + " level " + std::to_string(c.level);
+    return std::string(lzh::MethodName(c.method)) + " level " + std::to_string(c.level) +
+           (c.mode == EncodeMode::Fast ? " fast" : " smallest");
+}
+
+int DictionaryBits(WriteMethod m) {
+    return m == WriteMethod::Lh5 ? 13 : m == WriteMethod::Lh6 ? 15 : 16;
 }
 
 std::vector<Case> AllCases() {
     std::vector<Case> cases;
-    for (WriteMethod m : {WriteMethod::Lh5, WriteMethod::Lh6, WriteMethod::Lh7})
-        for (int level = 0; level <= 2; ++level) cases.push_back({m, level});
+    for (EncodeMode mode : {EncodeMode::Smallest, EncodeMode::Fast})
+        for (WriteMethod m : {WriteMethod::Lh5, WriteMethod::Lh6, WriteMethod::Lh7})
+            for (int level = 0; level <= 2; ++level) cases.push_back({m, level, mode});
     return cases;
 }
 
 std::string MakeArchive(const Case& c, const std::vector<Input>& inputs) {
     lzh::StringArchiveSink sink;
-    lzh::ArchiveWriter writer(sink, c.method, c.level);
+    lzh::ArchiveWriter writer(sink, c.method, c.level, c.mode);
     for (const Input& in : inputs) {
         lzh::StringMemberSource source(in.data);
         EXPECT_EQ(writer.Add(in.name, kTime, source), WriteStatus::Ok) << in.name;
@@ -111,7 +145,9 @@ TEST(EncoderRoundTrip, OurDecoderGivesBackEveryMemberWithNameTimeAndMethod) {
             EXPECT_EQ(h.level, c.level);
             // Compressed where that helps; stored (as other tools do) where it does not.
             std::string method(h.method, 5);
-            EXPECT_EQ(method, inputs[i].compressible ? lzh::MethodName(c.method) : "-lh0-");
+            bool compressible =
+                inputs[i].compressible && DictionaryBits(c.method) >= inputs[i].windowBits;
+            EXPECT_EQ(method, compressible ? lzh::MethodName(c.method) : "-lh0-");
             if (c.level == 0) {
                 EXPECT_EQ(h.dosTime, lzh::DosTimeOf(kTime));
             } else {
@@ -120,7 +156,7 @@ TEST(EncoderRoundTrip, OurDecoderGivesBackEveryMemberWithNameTimeAndMethod) {
             }
             // Repeats farther back than the window are only found by lh7.
             bool beyondWindow = std::strcmp(inputs[i].name, "FAR.TXT") == 0 && c.method != WriteMethod::Lh7;
-            if (inputs[i].compressible && !beyondWindow) {
+            if (compressible && !beyondWindow) {
                 EXPECT_LT(h.packedSize, inputs[i].data.size() * 6 / 10);
             }
         }
@@ -160,6 +196,52 @@ TEST(EncoderRoundTrip, PeerToolsExtractEveryMemberByteExact) {
         }
     }
     if (ran == 0) GTEST_SKIP() << "no peer LZH tool installed (bsdtar, lhasa, jlha)";
+}
+
+// Text of words from a small vocabulary: the kind of data where choosing among matches by
+// their price beats taking the longest one.
+std::string Words(size_t size, uint32_t seed) {
+    static const char* const kWords[] = {"the ", "update ", "disk ", "file ", "archive ",
+                                         "product ", "folder ", "version ", "of ", "and ",
+                                         "to ", "is ", "a ", "in ", "\r\n", "Mendor "};
+    std::string s;
+    while (s.size() < size) {
+        seed = seed * 1103515245u + 12345u;
+        s += kWords[(seed >> 16) % 16];
+    }
+    s.resize(size);
+    return s;
+}
+
+size_t PackedSize(WriteMethod method, EncodeMode mode, const std::string& data) {
+    lzh::StringArchiveSink sink;
+    lzh::ArchiveWriter writer(sink, method, 2, mode);
+    lzh::StringMemberSource source(data);
+    EXPECT_EQ(writer.Add("DATA.TXT", kTime, source), WriteStatus::Ok);
+    EXPECT_EQ(writer.Finish(), WriteStatus::Ok);
+    std::vector<lzh_testing::DecodedMember> members;
+    EXPECT_EQ(lzh_testing::DecodeAll(sink.bytes(), members), lzh::Status::End);
+    EXPECT_TRUE(members.size() == 1 && members[0].data == data);
+    return members.empty() ? 0 : members[0].header.packedSize;
+}
+
+TEST(EncoderRoundTrip, SmallestModeIsSmallerThanFastMode) {
+    const struct {
+        const char* name;
+        std::string data;
+    } inputs[] = {
+        {"words", Words(150000, 23)},
+        {"far repeats", FarRepeats(200000)},
+        {"words and noise", Words(60000, 24) + RandomBytes(20000, 256, 25) + Words(60000, 26)},
+    };
+    for (const auto& in : inputs) {
+        for (WriteMethod m : {WriteMethod::Lh5, WriteMethod::Lh6, WriteMethod::Lh7}) {
+            SCOPED_TRACE(std::string(in.name) + " " + lzh::MethodName(m));
+            size_t smallest = PackedSize(m, EncodeMode::Smallest, in.data);
+            size_t fast = PackedSize(m, EncodeMode::Fast, in.data);
+            EXPECT_LT(smallest, fast);
+        }
+    }
 }
 
 TEST(EncoderRoundTrip, NamesThatDoNotFitTheHeaderAreRefused) {

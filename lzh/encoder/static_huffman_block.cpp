@@ -1,0 +1,183 @@
+#include "lzh/encoder/static_huffman_block.h"
+
+#include <cstring>
+
+#include "lzh/encoder/huffman_lengths.h"
+
+namespace lzh {
+namespace {
+
+using namespace static_huffman;
+
+// The main lengths as the lengths' table codes them: runs of zero lengths (code 0 for one,
+// 1 for 3 to 18, 2 for 20 and more), other lengths as length + 2.
+template <typename Emit>
+void WalkMainLengths(const uint8_t* lengths, int n, Emit emit) {
+    int i = 0;
+    while (i < n) {
+        if (lengths[i] != 0) {
+            emit(lengths[i] + 2, 0, 0);
+            ++i;
+            continue;
+        }
+        int run = 1;
+        while (i + run < n && lengths[i + run] == 0) ++run;
+        i += run;
+        if (run <= 2) {
+            for (int k = 0; k < run; ++k) emit(0, 0, 0);
+        } else if (run <= 18) {
+            emit(1, run - 3, 4);
+        } else if (run == 19) {
+            emit(0, 0, 0);
+            emit(1, 15, 4);
+        } else {
+            emit(2, run - 20, kMainCountBits);
+        }
+    }
+}
+
+int UsedCount(const uint8_t* lengths, int symbols) {
+    int n = symbols;
+    while (n > 0 && lengths[n - 1] == 0) --n;
+    return n;
+}
+
+// Counts bits instead of writing them: the same code prices a block and writes it.
+struct BitCounter {
+    uint64_t bits = 0;
+    void Put(uint32_t, int n) { bits += static_cast<uint64_t>(n); }
+};
+
+// Lengths of the lengths' table and of the distance table: 3 bits each, 7 and longer as 7 and
+// a run of 1 bits ended by a 0; after the third length of the lengths' table, a 2-bit count of
+// zero lengths that follow.
+template <typename Out>
+void PutSmallTable(Out& out, const uint8_t* lengths, int symbols, int countBits,
+                   int zeroRunAfter) {
+    int n = UsedCount(lengths, symbols);
+    out.Put(static_cast<uint32_t>(n), countBits);
+    int i = 0;
+    while (i < n) {
+        int len = lengths[i++];
+        if (len < 7) {
+            out.Put(static_cast<uint32_t>(len), 3);
+        } else {
+            // len - 3 bits: 111, then len - 7 ones, then a zero.
+            out.Put(((1u << (len - 4)) - 1) << 1, len - 3);
+        }
+        if (i == zeroRunAfter) {
+            int zeros = 0;
+            while (zeros < 3 && i < n && lengths[i] == 0) {
+                ++zeros;
+                ++i;
+            }
+            out.Put(static_cast<uint32_t>(zeros), 2);
+        }
+    }
+}
+
+// The block's count and tables. Sets the distance codes for the data that follows.
+template <typename Out>
+void PutTables(Out& out, uint32_t count, const BlockCodeLengths& lengths, int distanceSymbols,
+               int distanceCountBits, uint16_t* mainCode, uint16_t* distanceCode) {
+    out.Put(count, 16);
+    if (lengths.singleMain >= 0) {
+        // One symbol only: no lengths' table, the main table as that symbol alone.
+        out.Put(0, kLengthCountBits);
+        out.Put(0, kLengthCountBits);
+        out.Put(0, kMainCountBits);
+        out.Put(static_cast<uint32_t>(lengths.singleMain), kMainCountBits);
+    } else {
+        int n = UsedCount(lengths.main, kMainSymbols);
+        uint32_t lengthFreq[kLengthSymbols] = {};
+        WalkMainLengths(lengths.main, n, [&](int code, int, int) { ++lengthFreq[code]; });
+        uint8_t lengthLen[kLengthSymbols];
+        uint16_t lengthCode[kLengthSymbols];
+        if (MakeCodeLengths(lengthFreq, kLengthSymbols, lengthLen) < 2) {
+            int symbol = 0;
+            while (lengthFreq[symbol] == 0) ++symbol;
+            out.Put(0, kLengthCountBits);
+            out.Put(static_cast<uint32_t>(symbol), kLengthCountBits);
+        } else {
+            PutSmallTable(out, lengthLen, kLengthSymbols, kLengthCountBits, 3);
+        }
+        MakeCodes(lengthLen, kLengthSymbols, lengthCode);
+        out.Put(static_cast<uint32_t>(n), kMainCountBits);
+        WalkMainLengths(lengths.main, n, [&](int code, int extra, int extraBits) {
+            out.Put(lengthCode[code], lengthLen[code]);
+            if (extraBits) out.Put(static_cast<uint32_t>(extra), extraBits);
+        });
+    }
+    PutSmallTable(out, lengths.distance, distanceSymbols, distanceCountBits, -1);
+    if (mainCode) MakeCodes(lengths.main, kMainSymbols, mainCode);
+    if (distanceCode) MakeCodes(lengths.distance, distanceSymbols, distanceCode);
+}
+
+}  // namespace
+
+void BlockFrequencies::AddMatch(int length, uint32_t dist) {
+    ++main[256 + length - kMinMatch];
+    ++distance[DistanceSymbol(dist)];
+    ++codes;
+}
+
+void BlockFrequencies::Add(const BlockFrequencies& other) {
+    for (int i = 0; i < kMainSymbols; ++i) main[i] += other.main[i];
+    for (int i = 0; i < kMaxDistanceSymbols; ++i) distance[i] += other.distance[i];
+    codes += other.codes;
+}
+
+void MakeBlockCodeLengths(const BlockFrequencies& f, int distanceSymbols, BlockCodeLengths& out) {
+    out.singleMain = -1;
+    if (MakeCodeLengths(f.main, kMainSymbols, out.main) < 2) {
+        int symbol = 0;
+        while (symbol < kMainSymbols - 1 && f.main[symbol] == 0) ++symbol;
+        out.singleMain = symbol;
+    }
+    std::memset(out.distance, 0, sizeof out.distance);
+    int distanceUsed = MakeCodeLengths(f.distance, distanceSymbols, out.distance);
+    if (distanceUsed < 2) {
+        // One distance code or none: written as a code of two 1-bit symbols rather than as a
+        // single symbol, which jlha misreads in lh5 blocks.
+        int symbol = 0;
+        while (symbol < distanceSymbols - 1 && f.distance[symbol] == 0) ++symbol;
+        out.distance[symbol] = 1;
+        out.distance[symbol == 0 ? 1 : 0] = 1;
+    }
+}
+
+uint64_t BlockBits(const BlockFrequencies& f, int distanceSymbols) {
+    BlockCodeLengths lengths;
+    MakeBlockCodeLengths(f, distanceSymbols, lengths);
+    BitCounter counter;
+    PutTables(counter, f.codes, lengths, distanceSymbols, distanceSymbols > 14 ? 5 : 4, nullptr,
+              nullptr);
+    uint64_t bits = counter.bits;
+    for (int s = 0; s < kMainSymbols; ++s) bits += uint64_t{f.main[s]} * lengths.main[s];
+    for (int p = 0; p < distanceSymbols; ++p)
+        bits += uint64_t{f.distance[p]} * (lengths.distance[p] + (p > 1 ? p - 1 : 0));
+    return bits;
+}
+
+void StaticHuffmanBlock::Write(BitWriter& out) {
+    if (m_count == 0) return;
+    BlockCodeLengths lengths;
+    MakeBlockCodeLengths(m_freq, m_distanceSymbols, lengths);
+    uint16_t mainCode[kMainSymbols];
+    uint16_t distanceCode[kMaxDistanceSymbols];
+    PutTables(out, static_cast<uint32_t>(m_count), lengths, m_distanceSymbols,
+              m_distanceCountBits, mainCode, distanceCode);
+    for (int i = 0; i < m_count; ++i) {
+        int c = m_codes[i];
+        out.Put(mainCode[c], lengths.main[c]);
+        if (c < 256) continue;
+        uint32_t d = m_distances[i];
+        int p = d == 0 ? 0 : 32 - __builtin_clz(d);
+        out.Put(distanceCode[p], lengths.distance[p]);
+        if (p > 1) out.Put(d & ((1u << (p - 1)) - 1), p - 1);
+    }
+    m_count = 0;
+    m_freq = BlockFrequencies();
+}
+
+}  // namespace lzh
