@@ -16,8 +16,28 @@ std::string DestinationMissingMessage(const std::string& folder);
 // A failure while reading the archive; member is empty when no member was being read.
 std::string ArchiveMessage(lzh::Status status, const std::string& archive,
                            const std::string& member, const std::string& method);
-// Why a name cannot be created ("デバイス名です"), without the final stop.
-const char* NameProblemText(lzh::NameProblem problem);
+// Why a name cannot be created ("デバイス名です"), without the final stop. Inline: Mendor.exe
+// uses it only inside UnsafeNameMessage.
+inline const char* NameProblemText(lzh::NameProblem problem) {
+    switch (problem) {
+        case lzh::NameProblem::Empty:
+            return "名前が空です";
+        case lzh::NameProblem::Dots:
+            return "「.」や「..」、末尾が点か空白の名前です";
+        case lzh::NameProblem::DriveOrColon:
+            return "ドライブ名かコロンを含みます";
+        case lzh::NameProblem::ControlCharacter:
+            return "制御文字を含みます";
+        case lzh::NameProblem::ReservedCharacter:
+            return "ファイル名に使えない文字を含みます";
+        case lzh::NameProblem::DeviceName:
+            return "デバイス名です";
+        case lzh::NameProblem::BrokenDoubleByte:
+            return "不正な全角文字を含みます";
+        default:
+            return "使えない名前です";
+    }
+}
 std::string UnsafeNameMessage(lzh::NameProblem problem, const std::string& archive,
                               const std::string& member);
 std::string UnwritableNameMessage(const std::string& archive, const std::string& member);

@@ -70,20 +70,6 @@ std::u16string JoinPath(const std::u16string& folder, const std::u16string& name
     return JoinPathOf(folder, name);
 }
 
-bool EndsWithSeparator(const std::string& path) {
-    bool separator = false;
-    for (size_t i = 0; i < path.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(path[i]);
-        if (IsLeadByte(c) && i + 1 < path.size()) {
-            ++i;
-            separator = false;
-        } else {
-            separator = c == '\\' || c == '/' || c == 0xFF;
-        }
-    }
-    return separator;
-}
-
 std::string LastComponent(const std::string& path) {
     size_t start = 0;
     for (size_t i = 0; i < path.size(); ++i) {
