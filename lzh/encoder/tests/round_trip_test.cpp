@@ -3,6 +3,8 @@
 // encoder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -240,6 +242,66 @@ TEST(EncoderRoundTrip, SmallestModeIsSmallerThanFastMode) {
             size_t smallest = PackedSize(m, EncodeMode::Smallest, in.data);
             size_t fast = PackedSize(m, EncodeMode::Fast, in.data);
             EXPECT_LT(smallest, fast);
+        }
+    }
+}
+
+// Content that cannot be read past a point, and a sink that refuses bytes past a size.
+class FailingSource : public lzh::MemberSource {
+  public:
+    FailingSource(const std::string& data, size_t failAt) : m_data(data), m_failAt(failAt) {}
+    long Read(uint8_t* buffer, size_t size) override {
+        if (m_position >= m_failAt) return -1;
+        size_t n = std::min({size, m_failAt - m_position, m_data.size() - m_position});
+        std::memcpy(buffer, m_data.data() + m_position, n);
+        m_position += n;
+        return static_cast<long>(n);
+    }
+    bool Rewind() override {
+        m_position = 0;
+        return true;
+    }
+
+  private:
+    const std::string& m_data;
+    size_t m_failAt;
+    size_t m_position = 0;
+};
+
+class LimitedSink : public lzh::StringArchiveSink {
+  public:
+    explicit LimitedSink(size_t limit) : m_limit(limit) {}
+    bool Write(const uint8_t* data, size_t size) override {
+        if (Position() + size > m_limit) return false;
+        return StringArchiveSink::Write(data, size);
+    }
+
+  private:
+    size_t m_limit;
+};
+
+TEST(EncoderRoundTrip, ReadAndWriteFailuresAreReportedInBothModes) {
+    const std::string data = RandomBytes(600000, 16, 27);  // three segments of the smallest mode
+    const struct {
+        size_t failReadAt;   // SIZE_MAX: reading never fails
+        size_t sinkLimit;    // SIZE_MAX: the sink takes everything
+        WriteStatus expected;
+    } cases[] = {
+        {0, SIZE_MAX, WriteStatus::ReadError},
+        {100000, SIZE_MAX, WriteStatus::ReadError},  // within the first segment
+        {400000, SIZE_MAX, WriteStatus::ReadError},  // after blocks were written
+        {SIZE_MAX, 100, WriteStatus::WriteError},    // the header fits, the data does not
+        {SIZE_MAX, 70000, WriteStatus::WriteError},  // fails in the middle of the data
+        {SIZE_MAX, SIZE_MAX, WriteStatus::Ok},
+    };
+    for (EncodeMode mode : {EncodeMode::Smallest, EncodeMode::Fast}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.failReadAt) + " " + std::to_string(c.sinkLimit) +
+                         (mode == EncodeMode::Fast ? " fast" : " smallest"));
+            LimitedSink sink(c.sinkLimit);
+            lzh::ArchiveWriter writer(sink, WriteMethod::Lh7, 2, mode);
+            FailingSource source(data, c.failReadAt);
+            EXPECT_EQ(writer.Add("DATA.BIN", kTime, source), c.expected);
         }
     }
 }
