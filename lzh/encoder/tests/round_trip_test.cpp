@@ -165,17 +165,22 @@ TEST(EncoderRoundTrip, OurDecoderGivesBackEveryMemberWithNameTimeAndMethod) {
     }
 }
 
-TEST(EncoderRoundTrip, PeerToolsExtractEveryMemberByteExact) {
+// Each archive is made once and handed to every tool. One test per mode keeps each within the
+// time a test may take on a loaded machine.
+void ExpectPeerToolsExtractEveryMember(EncodeMode mode) {
     std::vector<Input> inputs = Inputs();
     int ran = 0;
-    for (const lzh_testing::PeerTool& tool : lzh_testing::PeerTools()) {
-        if (!tool.installed) continue;
-        for (const Case& c : AllCases()) {
+    std::vector<lzh_testing::PeerTool> tools = lzh_testing::PeerTools();
+    for (const Case& c : AllCases()) {
+        if (c.mode != mode) continue;
+        std::string archive;
+        for (const lzh_testing::PeerTool& tool : tools) {
+            if (!tool.installed) continue;
             SCOPED_TRACE(tool.name + " " + Label(c));
+            if (archive.empty()) archive = MakeArchive(c, inputs);
             std::map<std::string, std::string> files;
             std::string log;
-            ASSERT_TRUE(lzh_testing::ExtractWithPeer(tool.name, MakeArchive(c, inputs), files, log))
-                << log;
+            ASSERT_TRUE(lzh_testing::ExtractWithPeer(tool.name, archive, files, log)) << log;
             ++ran;
             EXPECT_EQ(files.size(), inputs.size()) << log;
             for (const Input& in : inputs) {
@@ -198,6 +203,14 @@ TEST(EncoderRoundTrip, PeerToolsExtractEveryMemberByteExact) {
         }
     }
     if (ran == 0) GTEST_SKIP() << "no peer LZH tool installed (bsdtar, lhasa, jlha)";
+}
+
+TEST(EncoderRoundTrip, PeerToolsExtractEveryMemberByteExact) {
+    ExpectPeerToolsExtractEveryMember(EncodeMode::Smallest);
+}
+
+TEST(EncoderRoundTrip, PeerToolsExtractEveryMemberOfTheFastModeByteExact) {
+    ExpectPeerToolsExtractEveryMember(EncodeMode::Fast);
 }
 
 // Text of words from a small vocabulary: the kind of data where choosing among matches by
