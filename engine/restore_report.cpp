@@ -9,7 +9,24 @@ bool RestoreAndReport(UpdateJournal& journal, UserPrompt& prompt) {
     return false;
 }
 
+namespace {
+
+CString FailedFileLine(const RestoreFailure& failure) {
+    return failure.savedCopy.IsEmpty() ? failure.path
+                                       : FormatString(kMsgRestoreFailedFileSaved, failure.path.c_str(),
+                                                      failure.savedCopy.c_str());
+}
+
+}  // namespace
+
 void ReportRestoreFailure(const RestoreFailure& failure, UserPrompt& prompt) {
+    if (!failure.more.empty()) {
+        // Every file not put back, one a line.
+        CString text = CString(kMsgRestoreFailedFiles) + "\n" + FailedFileLine(failure);
+        for (const RestoreFailure& other : failure.more) text += "\n" + FailedFileLine(other);
+        Tell(prompt, text, kCaptionUpdateError);
+        return;
+    }
     const CString text =
         failure.savedCopy.IsEmpty()
             ? FormatString(kMsgRestoreFailed, failure.path.c_str())
