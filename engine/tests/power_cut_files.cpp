@@ -24,6 +24,7 @@ void PowerCutFiles::CutAndGoOn() {
 
 void PowerCutFiles::Restart(LostData lost) {
     Thaw(m_folder, m_atCut, [this, lost](const FrozenFile& file) {
+        if (lost == LostData::Nothing) return AsFrozen(file);
         const auto flushed = m_onDiskAtCut.find(file.identity);
         if (flushed != m_onDiskAtCut.end() && file.readable && flushed->second == file.bytes)
             return file.bytes;

@@ -17,7 +17,9 @@
 
 namespace engine_testing {
 
-enum class LostData { Zeros, LastFlushed };
+// What a file's data written since its last flush reads as after the cut. Nothing: the process
+// was killed, the machine kept running, and the system's cache still reached the disk.
+enum class LostData { Zeros, LastFlushed, Nothing };
 
 class PowerCutFiles : public FileOperations {
   public:
