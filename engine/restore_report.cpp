@@ -11,10 +11,10 @@ bool RestoreAndReport(UpdateJournal& journal, UserPrompt& prompt) {
 
 namespace {
 
-CString FailedFileLine(const RestoreFailure& failure) {
-    return failure.savedCopy.IsEmpty() ? failure.path
-                                       : FormatString(kMsgRestoreFailedFileSaved, failure.path.c_str(),
-                                                      failure.savedCopy.c_str());
+CString FailedFileLine(const CString& path, const CString& savedCopy) {
+    return savedCopy.IsEmpty()
+               ? path
+               : FormatString(kMsgRestoreFailedFileSaved, path.c_str(), savedCopy.c_str());
 }
 
 }  // namespace
@@ -22,8 +22,10 @@ CString FailedFileLine(const RestoreFailure& failure) {
 void ReportRestoreFailure(const RestoreFailure& failure, UserPrompt& prompt) {
     if (!failure.more.empty()) {
         // Every file not put back, one a line.
-        CString text = CString(kMsgRestoreFailedFiles) + "\n" + FailedFileLine(failure);
-        for (const RestoreFailure& other : failure.more) text += "\n" + FailedFileLine(other);
+        CString text = CString(kMsgRestoreFailedFiles) + "\n" +
+                       FailedFileLine(failure.path, failure.savedCopy);
+        for (size_t i = 0; i + 1 < failure.more.size(); i += 2)
+            text += "\n" + FailedFileLine(failure.more[i], failure.more[i + 1]);
         Tell(prompt, text, kCaptionUpdateError);
         return;
     }

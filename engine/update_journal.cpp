@@ -102,17 +102,25 @@ CString FolderOf(const JournalRecord& record) {
     return record.kind == JournalRecord::CreatedFolder ? path + "\\" : SplitPath(path).folder;
 }
 
+// Adds the path, upper-cased, to a list of such, one a line; false when it was there already.
+bool AddOnce(std::string& list, const CString& path) {
+    CString key = path;
+    key.MakeUpper();
+    const std::string line = "\n" + key.str() + "\n";
+    if (list.find(line) != std::string::npos) return false;
+    list += line.c_str() + (list.empty() ? 0 : 1);
+    return true;
+}
+
 // A run killed inside an extraction leaves the archive library's files beside the files it
 // was writing: its decoded members under temporary names. They are the update's, never the
 // user's, and a folder the update made cannot go while they lie in it.
 void RemoveExtractionTemporaries(FileOperations& files, const std::vector<JournalRecord>& records) {
-    std::set<std::string> seen;
+    std::string seen;
     for (const JournalRecord& record : records) {
         if (record.kind == JournalRecord::Complete) continue;
         const CString folder = FolderOf(record);
-        CString key = folder;
-        key.MakeUpper();
-        if (folder.IsEmpty() || !seen.insert(key.str()).second) continue;
+        if (folder.IsEmpty() || !AddOnce(seen, folder)) continue;
         std::vector<CString> names;
         CFileFind find;
         if (find.FindFile(folder + "~lz*.tmp")) {
@@ -195,21 +203,37 @@ bool RestoreJournal(FileOperations& files, const CString& folder, RestoreFailure
         return false;
     }
     RemoveExtractionTemporaries(files, records);
-    std::vector<RestoreFailure> failed;
+    std::vector<CString> failed;  // path and saved copy of each step that failed
     for (size_t i = records.size(); i-- > 0;) {
         RestoreFailure step;
         if (!UndoRecord(files, folder, records[i], step, log)) {
-            failed.push_back(step);
+            failed.push_back(step.path);
+            failed.push_back(step.savedCopy);
             continue;
         }
-        for (size_t f = failed.size(); f-- > 0;)
-            if (SamePath(failed[f].path.str(), records[i].path)) failed.erase(failed.begin() + f);
+        // An older step that put the same file back makes up for a newer one that failed.
+        for (size_t f = 0; f < failed.size(); f += 2)
+            if (SamePath(failed[f].str(), records[i].path)) failed[f].Empty();
     }
-    if (failed.empty() && !RemoveFolderTree(files, folder)) failed.push_back({folder, CString(), {}});
-    if (failed.empty()) return true;
-    failure = failed.front();
-    failure.more.assign(failed.begin() + 1, failed.end());
-    return false;
+    failure.more.clear();
+    bool restored = true;
+    for (size_t f = 0; f < failed.size(); f += 2) {
+        if (failed[f].IsEmpty()) continue;
+        if (restored) {
+            failure.path = failed[f];
+            failure.savedCopy = failed[f + 1];
+        } else {
+            failure.more.push_back(failed[f]);
+            failure.more.push_back(failed[f + 1]);
+        }
+        restored = false;
+    }
+    if (restored && !RemoveFolderTree(files, folder)) {
+        failure.path = folder;
+        failure.savedCopy.Empty();
+        return false;
+    }
+    return restored;
 }
 
 // The journal folder goes with the last journal in it, leaving the product as it was before its
@@ -268,9 +292,7 @@ bool UpdateJournal::Append(const std::string& line) {
 // name and renamed, so a saved copy that exists is always whole). A crash between the two
 // leaves a record whose saved copy does not exist, which the restore passes over.
 bool UpdateJournal::SaveWhole(const CString& givenPath, bool keepOriginal) {
-    CString key = givenPath;
-    key.MakeUpper();
-    if (m_writtenKeys.insert(key.str()).second) m_written.push_back(givenPath);
+    if (AddOnce(m_writtenKeys, givenPath)) m_written.push_back(givenPath);
     if (!PathExists(givenPath)) {
         Note("新規 " + givenPath);
         return Append(JournalLine({JournalRecord::AbsentFile, 0, givenPath.str()}));

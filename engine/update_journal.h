@@ -16,7 +16,6 @@
 //      a saved copy that exists is whole;
 //   3. every file the run wrote is flushed before the record that marks the run complete:
 //      a run marked complete is complete on the disk.
-#include <set>
 #include <string>
 #include <vector>
 
@@ -28,8 +27,9 @@
 struct RestoreFailure {
     CString path;
     CString savedCopy;  // empty when the step had no saved copy (a file or folder to remove)
-    // The steps that failed after this one: putting back goes on past a failure.
-    std::vector<RestoreFailure> more;
+    // The steps that failed after this one (putting back goes on past a failure): each as its
+    // path and its saved copy (empty when none), one after the other.
+    std::vector<CString> more;
 };
 
 class UpdateJournal {
@@ -76,7 +76,7 @@ class UpdateJournal {
     int m_nextSaved = 1;
     std::string m_savedCopies;  // upper-cased paths copied by SaveCopy, one per line
     std::vector<CString> m_written;      // every file the run replaces, creates or changes
-    std::set<std::string> m_writtenKeys;  // the same, upper-cased
+    std::string m_writtenKeys;           // the same, upper-cased, one a line
 };
 
 // The journal folder of a product, and its two journals.

@@ -188,11 +188,11 @@ TEST(JournalRestore, RestoreGoesOnPastAFailedStepAndNamesEveryFileLeft) {
     RestoreFailure failure;
     EXPECT_EQ(RecoverInterruptedRun(failing, bench.target.c_str(), failure), Recovery::Failed);
     EXPECT_EQ(ReadFileBytes(bench.target + "B.DAT"), "old B.DAT");
-    ASSERT_EQ(failure.more.size(), 1u);
+    ASSERT_EQ(failure.more.size(), 2u);
     EXPECT_EQ(failure.path.str(), bench.target + "C.DAT");
     EXPECT_EQ(failure.savedCopy.str(), bench.run + "3.sav");
-    EXPECT_EQ(failure.more[0].path.str(), bench.target + "A.DAT");
-    EXPECT_EQ(failure.more[0].savedCopy.str(), bench.run + "1.sav");
+    EXPECT_EQ(failure.more[0].str(), bench.target + "A.DAT");
+    EXPECT_EQ(failure.more[1].str(), bench.run + "1.sav");
     ScriptedPrompt prompt;
     ReportRestoreFailure(failure, prompt);
     ASSERT_EQ(prompt.asked.size(), 1u);
