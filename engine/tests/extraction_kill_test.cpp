@@ -15,22 +15,6 @@ using namespace engine_testing;
 
 namespace {
 
-// Kills the run at the n-th block the archive library reports written (from 1; 0: never).
-class KillInsideExtraction : public UpdateProgress {
-  public:
-    KillInsideExtraction(PowerCutFiles& files, int killAt) : m_files(files), m_killAt(killAt) {}
-    void Entry(int, int, UpdateStep, const char*, int) override {}
-    void Step(UpdateStep) override {}
-    void Bytes(const char*, uint64_t, uint64_t) override {
-        if (++reports == m_killAt) m_files.CutAndGoOn();
-    }
-    int reports = 0;
-
-  private:
-    PowerCutFiles& m_files;
-    int m_killAt;
-};
-
 // The product with prog.dat, updated by DATA.lzh (prog.dat) and BIG.lzh (big.dat, into new\).
 struct LargeMemberRun : RunBench {
     LargeMemberRun() {
@@ -52,7 +36,7 @@ struct LargeMemberRun : RunBench {
     bool RunKilled(int operation, int block, int* operations = nullptr, int* blocks = nullptr) {
         PowerCutFiles files(target);
         files.cutAt = operation;
-        KillInsideExtraction kill(files, block);
+        CutInsideExtraction kill(files, block);
         LzhArchiveLibrary archive(nullptr, &kill);
         try {
             RunUpdate(record, updateFolder.c_str(), prompt, archive, files);

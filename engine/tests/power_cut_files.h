@@ -14,6 +14,7 @@
 
 #include "engine/file_operations.h"
 #include "engine/tests/frozen_tree.h"
+#include "engine/update_progress.h"
 
 namespace engine_testing {
 
@@ -55,6 +56,23 @@ class PowerCutFiles : public FileOperations {
     bool m_cut = false;
     FrozenTree m_atCut;
     std::map<uint64_t, std::string> m_onDiskAtCut;
+};
+
+// Cuts the power (CutAndGoOn) at the n-th block the archive library reports written (from 1;
+// 0: never), and counts the blocks.
+class CutInsideExtraction : public UpdateProgress {
+  public:
+    CutInsideExtraction(PowerCutFiles& files, int cutAt) : m_files(files), m_cutAt(cutAt) {}
+    void Entry(int, int, UpdateStep, const char*, int) override {}
+    void Step(UpdateStep) override {}
+    void Bytes(const char*, uint64_t, uint64_t) override {
+        if (++reports == m_cutAt) m_files.CutAndGoOn();
+    }
+    int reports = 0;
+
+  private:
+    PowerCutFiles& m_files;
+    int m_cutAt;
 };
 
 }  // namespace engine_testing

@@ -1,6 +1,6 @@
 // The sample update with the power failing at each of its file operations and at each block
 // the archive library writes, losing every byte not flushed (as zeros, or as the data last
-// flushed): after recovery at the next start the product is byte for byte as before the run,
+// flushed), or killed at each block: after recovery at the next start the product is byte for byte as before the run,
 // or, once the run was marked complete, as the update makes it.
 #include <gtest/gtest.h>
 
@@ -13,22 +13,6 @@ using namespace testing_support;
 using namespace engine_testing;
 
 namespace {
-
-// Cuts the power at the n-th block the archive library reports written (counting from 1).
-class CutInsideExtraction : public UpdateProgress {
-  public:
-    CutInsideExtraction(PowerCutFiles& files, int cutAt) : m_files(files), m_cutAt(cutAt) {}
-    void Entry(int, int, UpdateStep, const char*, int) override {}
-    void Step(UpdateStep) override {}
-    void Bytes(const char*, uint64_t, uint64_t) override {
-        if (++reports == m_cutAt) m_files.CutAndGoOn();
-    }
-    int reports = 0;
-
-  private:
-    PowerCutFiles& m_files;
-    int m_cutAt;
-};
 
 struct CleanRun {
     TreeSnapshot before, after;
@@ -63,13 +47,25 @@ struct CutPoint {
     LostData lost;
 };
 
+// Every operation and block with the power failing both ways; every block also with the process
+// killed (nothing lost), which a kill at the file operations cannot reach.
 std::vector<CutPoint> EveryCutPoint(const CleanRun& clean) {
     std::vector<CutPoint> points;
     for (LostData lost : {LostData::Zeros, LostData::LastFlushed}) {
         for (int n = 1; n <= clean.operations; ++n) points.push_back({n, 0, lost});
         for (int b = 1; b <= clean.blocks; ++b) points.push_back({0, b, lost});
     }
+    for (int b = 1; b <= clean.blocks; ++b) points.push_back({0, b, LostData::Nothing});
     return points;
+}
+
+const char* LostName(LostData lost) {
+    switch (lost) {
+    case LostData::Zeros: return ", zeros";
+    case LostData::LastFlushed: return ", last flushed";
+    case LostData::Nothing: return ", killed";
+    }
+    return "";
 }
 
 TEST(PowerCut, ProductIsAsBeforeOrAsUpdatedWhereverThePowerFails) {
@@ -78,8 +74,7 @@ TEST(PowerCut, ProductIsAsBeforeOrAsUpdatedWhereverThePowerFails) {
     ASSERT_GT(clean.blocks, 0);
     for (const CutPoint& point : EveryCutPoint(clean)) {
         SCOPED_TRACE("operation " + std::to_string(point.operation) + ", block " +
-                     std::to_string(point.block) +
-                     (point.lost == LostData::Zeros ? ", zeros" : ", last flushed"));
+                     std::to_string(point.block) + LostName(point.lost));
         SampleUpdate update;
         PowerCutFiles files(update.target);
         files.cutAt = point.operation;
