@@ -77,8 +77,9 @@ TEST(ExtractionKill, RunKilledInsideALargeMemberIsPutBackByTheNextStart) {
         RestoreFailure failure;
         const Recovery recovery = RecoverInterruptedRun(files, run.target.c_str(), failure);
         EXPECT_NE(recovery, Recovery::Failed) << failure.path.str();
-        if (recovery != Recovery::Finished)
+        if (recovery != Recovery::Finished) {
             EXPECT_EQ(Differences(run.Product(), before), "");
+        }
 
         // The next start updates the product.
         run.prompt.asked.clear();

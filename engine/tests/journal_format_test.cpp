@@ -33,7 +33,9 @@ TEST(JournalFormat, TornLastLineIsIgnoredDamageBeforeItIsRefused) {
         SCOPED_TRACE(c.name);
         std::vector<JournalRecord> records;
         EXPECT_EQ(ParseJournal(c.bytes, records), c.readable);
-        if (c.readable) EXPECT_EQ(records.size(), c.records);
+        if (c.readable) {
+            EXPECT_EQ(records.size(), c.records);
+        }
     }
 }
 

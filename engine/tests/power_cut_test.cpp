@@ -91,10 +91,11 @@ TEST(PowerCut, ProductIsAsBeforeOrAsUpdatedWhereverThePowerFails) {
         RestoreFailure failure;
         EXPECT_NE(RecoverInterruptedRun(plain, update.target.c_str(), failure), Recovery::Failed)
             << failure.path.str();
-        if (point.operation > clean.commitRecord)
+        if (point.operation > clean.commitRecord) {
             EXPECT_EQ(Differences(update.Product(), clean.after), "");
-        else
+        } else {
             EXPECT_EQ(Differences(update.All(), clean.before), "");
+        }
     }
 }
 
