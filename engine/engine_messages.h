@@ -35,3 +35,6 @@ constexpr const char kMsgConfirmUndo[] = "更新前の状態に戻します。�
 constexpr const char kMsgUndone[] = "更新前の状態に戻しました。";
 constexpr const char kMsgNothingToUndo[] =
     "前回の更新の記録が見つかりません。更新前の状態には戻せません。";
+constexpr const char kMsgRestoreFailedFiles[] =
+    "次のﾌｧｲﾙを更新前の状態に戻せませんでした。ｻﾎﾟｰﾄ窓口にご連絡ください。";
+constexpr const char kMsgRestoreFailedFileSaved[] = "%s (更新前のﾌｧｲﾙは %s に保存されています)";

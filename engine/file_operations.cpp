@@ -51,6 +51,24 @@ bool FileOperations::AppendFlushed(const CString& path, const std::string& bytes
     return CloseHandle(file) && ok;
 }
 
+bool FileOperations::Flush(const CString& path) {
+    if (!Allow("flush", path)) return false;
+    // Only a handle that may write can flush; a read-only file is made writable for it and
+    // gets its attribute back.
+    const DWORD attributes = GetFileAttributesA(path);
+    const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    if (readOnly) SetFileAttributesA(path, attributes & ~FILE_ATTRIBUTE_READONLY);
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool ok = file != INVALID_HANDLE_VALUE;
+    if (ok) {
+        ok = FlushFileBuffers(file) != FALSE;
+        ok = CloseHandle(file) && ok;
+    }
+    if (readOnly) SetFileAttributesA(path, attributes);
+    return ok;
+}
+
 bool FileOperations::WriteProfile(const char* section, const char* key, const char* value,
                                   const CString& iniPath) {
     if (!Allow("profile", iniPath)) return false;

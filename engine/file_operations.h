@@ -26,6 +26,11 @@ class FileOperations {
     // Appends the bytes to the file (made when missing) and puts them on the disk before
     // returning.
     virtual bool AppendFlushed(const CString& path, const std::string& bytes);
+    // Puts the file's data, written by any means before, on the disk before returning. A
+    // rename, copy or write reaches the disk's cache only: the system may write the names
+    // (renames, new files) before the data, and a power cut in between leaves a file of the
+    // right name and size with zeros or old data in it.
+    virtual bool Flush(const CString& path);
     bool WriteProfile(const char* section, const char* key, const char* value,
                       const CString& iniPath);
     // One extraction command of the archive library; 0 = success, else its message.

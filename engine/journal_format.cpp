@@ -18,7 +18,15 @@ std::string JournalLine(const JournalRecord& record) {
 
 namespace {
 
-bool ParseLine(const std::string& line, JournalRecord& record) {
+// No path holds a control character: one in a line is the mark of a line torn by a crash
+// (zeros where its bytes never reached the disk).
+bool IsPlainText(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20) return false;
+    return true;
+}
+
+bool ParseFields(const std::string& line, JournalRecord& record) {
     if (line == "C") {
         record = {JournalRecord::Complete, 0, std::string()};
         return true;
@@ -47,6 +55,10 @@ bool ParseLine(const std::string& line, JournalRecord& record) {
     }
 }
 
+bool ParseLine(const std::string& line, JournalRecord& record) {
+    return ParseFields(line, record) && IsPlainText(record.path);
+}
+
 }  // namespace
 
 bool ParseJournal(const std::string& bytes, std::vector<JournalRecord>& records) {
@@ -56,7 +68,10 @@ bool ParseJournal(const std::string& bytes, std::vector<JournalRecord>& records)
         const size_t end = bytes.find('\n', start);
         if (end == std::string::npos) return true;  // a cut last line protects nothing
         JournalRecord record;
-        if (!ParseLine(bytes.substr(start, end - start), record)) return false;
+        // The last line is the one a crash can tear, its line end included; it describes a
+        // change never made, since every record reaches the disk before its change.
+        if (!ParseLine(bytes.substr(start, end - start), record))
+            return bytes.find('\n', end + 1) == std::string::npos;
         records.push_back(record);
         start = end + 1;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The text of an update journal: one record a line, CP932, fields separated by tabs (no file
-// name can hold a tab). A record is written and flushed before the change it protects, so a
-// line cut short by a crash protects a change that was never made and is ignored.
+// name can hold a tab or any other control character). A record is written and flushed before
+// the change it protects, so a last line torn by a crash protects a change that was never made
+// and is ignored.
 //
 //   S <n> <path>   the file at path was set aside whole as saved copy n
 //   A <path>       no file was at path: the update creates it
@@ -18,8 +19,8 @@ struct JournalRecord {
 
 std::string JournalLine(const JournalRecord& record);
 
-// Parses a journal's bytes. False when a whole line is no record (the journal is damaged);
-// a last line without its line end is ignored.
+// Parses a journal's bytes. False when a line before the last is no record (the journal is
+// damaged); the last line is ignored when it has no line end or is no record (a crash tore it).
 bool ParseJournal(const std::string& bytes, std::vector<JournalRecord>& records);
 
 bool IsComplete(const std::vector<JournalRecord>& records);

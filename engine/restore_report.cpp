@@ -9,7 +9,26 @@ bool RestoreAndReport(UpdateJournal& journal, UserPrompt& prompt) {
     return false;
 }
 
+namespace {
+
+CString FailedFileLine(const CString& path, const CString& savedCopy) {
+    return savedCopy.IsEmpty()
+               ? path
+               : FormatString(kMsgRestoreFailedFileSaved, path.c_str(), savedCopy.c_str());
+}
+
+}  // namespace
+
 void ReportRestoreFailure(const RestoreFailure& failure, UserPrompt& prompt) {
+    if (!failure.more.empty()) {
+        // Every file not put back, one a line.
+        CString text = CString(kMsgRestoreFailedFiles) + "\n" +
+                       FailedFileLine(failure.path, failure.savedCopy);
+        for (size_t i = 0; i + 1 < failure.more.size(); i += 2)
+            text += "\n" + FailedFileLine(failure.more[i], failure.more[i + 1]);
+        Tell(prompt, text, kCaptionUpdateError);
+        return;
+    }
     const CString text =
         failure.savedCopy.IsEmpty()
             ? FormatString(kMsgRestoreFailed, failure.path.c_str())

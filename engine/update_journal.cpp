@@ -5,16 +5,24 @@
 #include <vector>
 
 #include "engine/journal_format.h"
+#include "engine/path_parts.h"
 #include "engine/win32_files.h"
 #include "framework/file_find.h"
+#include "lzh/command/extract.h"
 
 namespace {
 
 constexpr const char kJournalFile[] = "journal.txt";
+// Beside a file put back by copying (its saved copy lies on another volume), until renamed.
+constexpr const char kRestoreSuffix[] = ".mendor-restore";
+// A saved copy put back by copying, left for the journal's removal.
+constexpr const char kUsedSuffix[] = ".used";
 
 CString SavedCopy(const CString& journalFolder, int number) {
     return journalFolder + FormatString("%d.sav", number);
 }
+
+CString WithoutSeparator(const CString& folder) { return folder.Left(folder.GetLength() - 1); }
 
 bool ReadWholeFile(const CString& path, std::string& bytes) {
     bytes.clear();
@@ -35,21 +43,37 @@ bool IsFolder(const CString& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Removes a journal folder: its files, then the folder. True also when it was not there.
-bool RemoveJournal(FileOperations& files, const CString& folder) {
+bool IsReadOnly(const CString& path) {
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+// Removes a file, read-only or not. True also when it was not there.
+bool RemoveFile(FileOperations& files, const CString& path) {
+    if (IsReadOnly(path) && !files.SetAttributes(path, FILE_ATTRIBUTE_NORMAL)) return false;
+    return files.Delete(path);
+}
+
+// Removes a folder (named with its trailing separator) with everything in it: read-only files
+// (saved copies of read-only product files keep their attribute) and folders below. True also
+// when it was not there.
+bool RemoveFolderTree(FileOperations& files, const CString& folder) {
     if (!PathExists(folder)) return true;
-    std::vector<CString> names;
+    std::vector<CString> names, folders;
     CFileFind find;
-    bool more = find.FindFile(folder + "*");
-    while (more) {
-        if (!find.IsDirectory()) names.push_back(find.GetFileName());
-        more = find.FindNextFile();
+    if (find.FindFile(folder + "*")) {
+        while (find.FindNextFile())
+            if (!find.IsDots()) (find.IsDirectory() ? folders : names).push_back(find.GetFileName());
     }
     if (find.Failed()) return false;
     find.Close();
     for (const CString& name : names)
-        if (!files.Delete(folder + name)) return false;
-    return files.RemoveFolder(folder.Left(folder.GetLength() - 1));
+        if (!RemoveFile(files, folder + name)) return false;
+    for (const CString& name : folders)
+        if (!RemoveFolderTree(files, folder + name + "\\")) return false;
+    const CString path = WithoutSeparator(folder);
+    if (IsReadOnly(path) && !files.SetAttributes(path, FILE_ATTRIBUTE_NORMAL)) return false;
+    return files.RemoveFolder(path);
 }
 
 bool ReadJournal(const CString& folder, std::vector<JournalRecord>& records) {
@@ -59,6 +83,69 @@ bool ReadJournal(const CString& folder, std::vector<JournalRecord>& records) {
         return !PathExists(folder + kJournalFile);
     }
     return ParseJournal(bytes, records);
+}
+
+// The path with its file name spelled as on the disk: an archive may name VEMORA5.EXE
+// "vemora5.exe", and the file set aside must come back under its own name.
+CString NameOnDisk(const CString& path) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(path, &data);
+    if (find == INVALID_HANDLE_VALUE) return path;
+    FindClose(find);
+    const PathParts parts = SplitPath(path);
+    return parts.folder + data.cFileName;
+}
+
+// The folder a record's change lies in, with its trailing separator.
+CString FolderOf(const JournalRecord& record) {
+    const CString path(record.path);
+    return record.kind == JournalRecord::CreatedFolder ? path + "\\" : SplitPath(path).folder;
+}
+
+// Adds the path, upper-cased, to a list of such, one a line; false when it was there already.
+bool AddOnce(std::string& list, const CString& path) {
+    CString key = path;
+    key.MakeUpper();
+    const std::string line = "\n" + key.str() + "\n";
+    if (list.find(line) != std::string::npos) return false;
+    list += line.c_str() + (list.empty() ? 0 : 1);
+    return true;
+}
+
+// A run killed inside an extraction leaves the archive library's files beside the files it
+// was writing: its decoded members under temporary names. They are the update's, never the
+// user's, and a folder the update made cannot go while they lie in it.
+void RemoveExtractionTemporaries(FileOperations& files, const std::vector<JournalRecord>& records) {
+    std::string seen;
+    for (const JournalRecord& record : records) {
+        if (record.kind == JournalRecord::Complete) continue;
+        const CString folder = FolderOf(record);
+        if (folder.IsEmpty() || !AddOnce(seen, folder)) continue;
+        std::vector<CString> names;
+        CFileFind find;
+        if (find.FindFile(folder + "~lz*.tmp")) {
+            while (find.FindNextFile())
+                if (!find.IsDirectory() &&
+                    lzh_command::IsExtractionTemporary(find.GetFileName().str()))
+                    names.push_back(find.GetFileName());
+        }
+        find.Close();
+        for (const CString& name : names) RemoveFile(files, folder + name);
+    }
+}
+
+// Puts a saved copy back in place of the file at path (which the caller made writable). A
+// rename cannot cross volumes: the copy is then written beside the file under a temporary
+// name, flushed and renamed over it, so the file is at every moment either the update's or
+// the whole original. Last the saved copy is renamed as used (it goes with the journal), which
+// keeps its attributes for a restore killed before that and run again, which starts over.
+bool PutBack(FileOperations& files, const CString& saved, const CString& path) {
+    if (files.Move(saved, path)) return true;
+    if (GetLastError() != ERROR_NOT_SAME_DEVICE) return false;
+    const CString temporary = path + kRestoreSuffix;
+    return RemoveFile(files, temporary) && files.Copy(saved, temporary) &&
+           files.Flush(temporary) && files.Move(temporary, path) &&
+           files.Move(saved, saved + kUsedSuffix);
 }
 
 // Undoes one change. Idempotent: a change already undone (its saved copy gone back, the
@@ -78,9 +165,15 @@ bool UndoRecord(FileOperations& files, const CString& folder, const JournalRecor
         const CString saved = SavedCopy(folder, record.saved);
         if (!PathExists(saved)) return true;
         failure.savedCopy = saved;
-        // The file the update put there may be read-only; the original keeps its own attributes.
-        if (PathExists(path) && !files.SetAttributes(path, FILE_ATTRIBUTE_NORMAL)) return false;
-        return files.Move(saved, path) && note("復元", path);
+        if (PathExists(path)) {
+            // The file the update put there may be read-only; the original keeps its own
+            // attributes. One spelled otherwise goes first, or the original would come back
+            // under the update's spelling.
+            const bool otherSpelling = NameOnDisk(path).str() != path.str();
+            if (!files.SetAttributes(path, FILE_ATTRIBUTE_NORMAL)) return false;
+            if (otherSpelling && !files.Delete(path)) return false;
+        }
+        return PutBack(files, saved, path) && note("復元", path);
     }
     case JournalRecord::AbsentFile:
         if (!PathExists(path)) return true;
@@ -95,24 +188,52 @@ bool UndoRecord(FileOperations& files, const CString& folder, const JournalRecor
     return true;
 }
 
-// Puts back every change a journal records, newest first, then removes the journal.
+bool SamePath(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }
+
+// Puts back every change a journal records, newest first, then removes the journal. A step
+// that fails does not stop the others; every file not put back is named, unless an older step
+// put the same file back after all. The journal then stays for a later attempt.
 bool RestoreJournal(FileOperations& files, const CString& folder, RestoreFailure& failure,
                     UpdateLog* log) {
     std::vector<JournalRecord> records;
     if (!ReadJournal(folder, records)) {
         failure.path = folder + kJournalFile;
         failure.savedCopy = folder;
+        failure.more.clear();
         return false;
     }
+    RemoveExtractionTemporaries(files, records);
+    std::vector<CString> failed;  // path and saved copy of each step that failed
     for (size_t i = records.size(); i-- > 0;) {
-        if (!UndoRecord(files, folder, records[i], failure, log)) return false;
+        RestoreFailure step;
+        if (!UndoRecord(files, folder, records[i], step, log)) {
+            failed.push_back(step.path);
+            failed.push_back(step.savedCopy);
+            continue;
+        }
+        // An older step that put the same file back makes up for a newer one that failed.
+        for (size_t f = 0; f < failed.size(); f += 2)
+            if (SamePath(failed[f].str(), records[i].path)) failed[f].Empty();
     }
-    if (!RemoveJournal(files, folder)) {
+    failure.more.clear();
+    bool restored = true;
+    for (size_t f = 0; f < failed.size(); f += 2) {
+        if (failed[f].IsEmpty()) continue;
+        if (restored) {
+            failure.path = failed[f];
+            failure.savedCopy = failed[f + 1];
+        } else {
+            failure.more.push_back(failed[f]);
+            failure.more.push_back(failed[f + 1]);
+        }
+        restored = false;
+    }
+    if (restored && !RemoveFolderTree(files, folder)) {
         failure.path = folder;
         failure.savedCopy.Empty();
         return false;
     }
-    return true;
+    return restored;
 }
 
 // The journal folder goes with the last journal in it, leaving the product as it was before its
@@ -121,17 +242,17 @@ void RemoveEmptyRoot(FileOperations& files, const CString& target) {
     const CString root = JournalRoot(target);
     if (IsFolder(root) && !PathExists(LastJournalFolder(target)) &&
         !PathExists(RunJournalFolder(target)))
-        files.RemoveFolder(root.Left(root.GetLength() - 1));
+        files.RemoveFolder(WithoutSeparator(root));
 }
 
-// The run's journal becomes the last update's: the previous one goes first. Safe to repeat
-// after an interruption at any point.
+// The run's journal becomes the last update's: the previous one goes first, whole. Safe to
+// repeat after an interruption at any point.
 bool PromoteRunJournal(FileOperations& files, const CString& target) {
     const CString run = RunJournalFolder(target);
     const CString last = LastJournalFolder(target);
     if (!PathExists(run)) return true;
-    if (!RemoveJournal(files, last)) return false;
-    return files.MoveFolder(run.Left(run.GetLength() - 1), last.Left(last.GetLength() - 1));
+    if (!RemoveFolderTree(files, last)) return false;
+    return files.MoveFolder(WithoutSeparator(run), WithoutSeparator(last));
 }
 
 }  // namespace
@@ -154,11 +275,11 @@ bool UpdateJournal::Begin() {
     const CString root = JournalRoot(m_target);
     const CString run = RunJournalFolder(m_target);
     if (!PathExists(root)) {
-        if (!m_files.MakeFolder(root.Left(root.GetLength() - 1))) return false;
+        if (!m_files.MakeFolder(WithoutSeparator(root))) return false;
         // Kept out of the user's sight: it is the update's, not the product's.
-        m_files.SetAttributes(root.Left(root.GetLength() - 1), FILE_ATTRIBUTE_HIDDEN);
+        m_files.SetAttributes(WithoutSeparator(root), FILE_ATTRIBUTE_HIDDEN);
     }
-    if (!PathExists(run) && !m_files.MakeFolder(run.Left(run.GetLength() - 1))) return false;
+    if (!PathExists(run) && !m_files.MakeFolder(WithoutSeparator(run))) return false;
     m_started = true;
     return true;
 }
@@ -170,18 +291,21 @@ bool UpdateJournal::Append(const std::string& line) {
 // The record goes to the disk first; then the file is moved (or copied through a temporary
 // name and renamed, so a saved copy that exists is always whole). A crash between the two
 // leaves a record whose saved copy does not exist, which the restore passes over.
-bool UpdateJournal::SaveWhole(const CString& path, bool keepOriginal) {
-    if (!PathExists(path)) {
-        Note("新規 " + path);
-        return Append(JournalLine({JournalRecord::AbsentFile, 0, path.str()}));
+bool UpdateJournal::SaveWhole(const CString& givenPath, bool keepOriginal) {
+    if (AddOnce(m_writtenKeys, givenPath)) m_written.push_back(givenPath);
+    if (!PathExists(givenPath)) {
+        Note("新規 " + givenPath);
+        return Append(JournalLine({JournalRecord::AbsentFile, 0, givenPath.str()}));
     }
+    const CString path = NameOnDisk(givenPath);
     Note("退避 " + path);
     const int number = m_nextSaved++;
     if (!Append(JournalLine({JournalRecord::SavedFile, number, path.str()}))) return false;
     const CString saved = SavedCopyPath(number);
     if (!keepOriginal && m_files.Move(path, saved)) return true;
     const CString temporary = saved + ".tmp";
-    return m_files.Copy(path, temporary) && m_files.Move(temporary, saved);
+    return m_files.Copy(path, temporary) && m_files.Flush(temporary) &&
+           m_files.Move(temporary, saved);
 }
 
 bool UpdateJournal::SetAside(const CString& path) { return SaveWhole(path, false); }
@@ -201,13 +325,19 @@ bool UpdateJournal::FolderCreated(const CString& path) {
     return Append(JournalLine({JournalRecord::CreatedFolder, 0, path.str()}));
 }
 
+bool UpdateJournal::FlushWritten() {
+    for (const CString& path : m_written)
+        if (PathExists(path) && !IsFolder(path) && !m_files.Flush(path)) return false;
+    return true;
+}
+
 bool UpdateJournal::Commit() {
-    if (!Begin()) return false;
+    if (!Begin() || !FlushWritten()) return false;
     if (!Append(JournalLine({JournalRecord::Complete, 0, std::string()}))) return false;
     m_started = false;
-    // The update is complete from here on; putting the journal in place may be finished by the
-    // next start if it fails now.
-    PromoteRunJournal(m_files, m_target);
+    // The update is complete from here on; putting the journal in place is finished by the
+    // next start when it fails now.
+    if (!PromoteRunJournal(m_files, m_target)) Note("記録の移動失敗 " + RunJournalFolder(m_target));
     return true;
 }
 
@@ -228,14 +358,17 @@ Recovery RecoverInterruptedRun(FileOperations& files, const CString& targetFolde
         return Recovery::None;
     }
     std::vector<JournalRecord> records;
-    if (ReadJournal(run, records) && IsComplete(records)) {
+    const bool readable = ReadJournal(run, records);
+    if (readable && IsComplete(records)) {
         if (PromoteRunJournal(files, targetFolder)) return Recovery::Finished;
         failure.path = run;
+        failure.savedCopy.Empty();
         return Recovery::Failed;
     }
     if (!RestoreJournal(files, run, failure, log)) return Recovery::Failed;
     RemoveEmptyRoot(files, targetFolder);
-    return Recovery::Restored;
+    // A run stopped before its first record had changed nothing: nothing to tell.
+    return readable && records.empty() ? Recovery::None : Recovery::Restored;
 }
 
 bool HasLastUpdate(const CString& targetFolder) {

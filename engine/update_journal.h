@@ -8,7 +8,16 @@
 // Layout: <product>mendor-journal\ (hidden) holds run\ (the journal of a run in progress) and
 // last\ (the complete journal of the last update). Each holds journal.txt and the saved copies
 // <n>.sav. A new update's journal replaces last\ only once the new update is complete.
+//
+// What reaches the disk in which order (a power cut keeps the names of files renamed or made
+// before it, but only the data that was flushed):
+//   1. a record is flushed before its change is made;
+//   2. a saved copy made by copying is written under a temporary name, flushed, then renamed:
+//      a saved copy that exists is whole;
+//   3. every file the run wrote is flushed before the record that marks the run complete:
+//      a run marked complete is complete on the disk.
 #include <string>
+#include <vector>
 
 #include "engine/file_operations.h"
 #include "engine/update_log.h"
@@ -18,6 +27,9 @@
 struct RestoreFailure {
     CString path;
     CString savedCopy;  // empty when the step had no saved copy (a file or folder to remove)
+    // The steps that failed after this one (putting back goes on past a failure): each as its
+    // path and its saved copy (empty when none), one after the other.
+    std::vector<CString> more;
 };
 
 class UpdateJournal {
@@ -35,7 +47,9 @@ class UpdateJournal {
 
     // True once anything was recorded: there is something to put back.
     bool Started() const { return m_started; }
-    // Marks the run complete and makes it the last update, in place of the previous one.
+    // Puts every file the run wrote on the disk, marks the run complete and makes it the last
+    // update, in place of the previous one. When only that last step fails the update is
+    // still complete; the next start finishes it.
     bool Commit();
     // Puts back every change of the run, in reverse order, and removes the run's journal.
     // False with the step that failed; the journal then stays for a later attempt.
@@ -53,6 +67,7 @@ class UpdateJournal {
     bool Append(const std::string& line);
     CString SavedCopyPath(int number) const;
     bool SaveWhole(const CString& path, bool keepOriginal);
+    bool FlushWritten();
 
     FileOperations& m_files;
     CString m_target;
@@ -60,6 +75,8 @@ class UpdateJournal {
     bool m_started = false;
     int m_nextSaved = 1;
     std::string m_savedCopies;  // upper-cased paths copied by SaveCopy, one per line
+    std::vector<CString> m_written;      // every file the run replaces, creates or changes
+    std::string m_writtenKeys;           // the same, upper-cased, one a line
 };
 
 // The journal folder of a product, and its two journals.

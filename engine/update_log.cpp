@@ -4,9 +4,30 @@
 
 CString ProductLogPath(const CString& targetFolder) { return targetFolder + "Mendor.log"; }
 
+namespace {
+
+unsigned long long FileSize(const CString& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+}  // namespace
+
+UpdateLog::~UpdateLog() {
+    if (!m_written) return;
+    HANDLE file = CreateFileA(m_path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    FlushFileBuffers(file);
+    CloseHandle(file);
+}
+
 void UpdateLog::SetFile(const CString& path) {
     if (HasFile() || path.IsEmpty()) return;
     m_path = path;
+    if (FileSize(path) > kLogRotateBytes)
+        MoveFileExA(path, path + ".1", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     std::string waiting;
     waiting.swap(m_waiting);
     if (!waiting.empty()) Append(waiting);
@@ -15,8 +36,9 @@ void UpdateLog::SetFile(const CString& path) {
 void UpdateLog::Line(const CString& text) {
     SYSTEMTIME now;
     GetLocalTime(&now);
-    Append(FormatString("%04u-%02u-%02u %02u:%02u:%02u %s\r\n", now.wYear, now.wMonth, now.wDay,
-                        now.wHour, now.wMinute, now.wSecond, text.c_str())
+    Append(FormatString("%04u-%02u-%02u %02u:%02u:%02u [%lu] %s\r\n", now.wYear, now.wMonth,
+                        now.wDay, now.wHour, now.wMinute, now.wSecond, GetCurrentProcessId(),
+                        text.c_str())
                .str());
 }
 
@@ -50,4 +72,5 @@ void UpdateLog::Append(const std::string& text) {
     DWORD wrote = 0;
     WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &wrote, nullptr);
     CloseHandle(file);
+    m_written = true;
 }

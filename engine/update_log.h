@@ -1,7 +1,10 @@
 #pragma once
-// The log of update runs: one CP932 line per action, each with the local date and time,
-// appended to a file so that a support person can tell afterwards what a run did. Lines
-// written before the log has its file wait, and go out when it gets one.
+// The log of update runs: one CP932 line per action, each with the local date and time and the
+// process id (two runs at once write between each other's lines), appended to a file so that a
+// support person can tell afterwards what a run did. Lines written before the log has its file
+// wait, and go out when it gets one. The file stays bounded: once it holds more than
+// kLogRotateBytes when a run takes it, it becomes <name>.1 (replacing the one before) and the
+// run starts a new one. The run's lines are put on the disk when the log ends.
 #include <string>
 
 #include "framework/cstring.h"
@@ -9,8 +12,11 @@
 // The log file of a product folder.
 CString ProductLogPath(const CString& targetFolder);
 
+constexpr unsigned long long kLogRotateBytes = 1024 * 1024;
+
 class UpdateLog {
   public:
+    ~UpdateLog();
     // The first file given is kept; later calls change nothing.
     void SetFile(const CString& path);
     bool HasFile() const { return !m_path.IsEmpty(); }
@@ -26,4 +32,5 @@ class UpdateLog {
 
     CString m_path;
     std::string m_waiting;
+    bool m_written = false;  // lines went to the file since it was flushed
 };

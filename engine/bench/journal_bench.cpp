@@ -59,6 +59,9 @@ class WithoutJournal : public FileOperations {
     bool AppendFlushed(const CString& path, const std::string& bytes) override {
         return InJournal(path) || FileOperations::AppendFlushed(path, bytes);
     }
+    // Putting the written files on the disk before the commit record is the journal's: a run
+    // without it leaves them to the system's cache.
+    bool Flush(const CString&) override { return true; }
 
   private:
     static std::string Upper(const CString& path) {

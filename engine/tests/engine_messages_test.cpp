@@ -59,6 +59,9 @@ TEST(EngineMessages, EveryTextAndCaptionAsTheUserReadsIt) {
         {kMsgConfirmUndo, u8"更新前の状態に戻します。よろしいですか？"},
         {kMsgUndone, u8"更新前の状態に戻しました。"},
         {kMsgNothingToUndo, u8"前回の更新の記録が見つかりません。更新前の状態には戻せません。"},
+        {kMsgRestoreFailedFiles,
+         u8"次のﾌｧｲﾙを更新前の状態に戻せませんでした。ｻﾎﾟｰﾄ窓口にご連絡ください。"},
+        {kMsgRestoreFailedFileSaved, u8"%s (更新前のﾌｧｲﾙは %s に保存されています)"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(std::string(c.constant), ShiftJisFromUtf8(c.utf8)) << c.utf8;

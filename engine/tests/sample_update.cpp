@@ -32,7 +32,7 @@ SampleUpdate::SampleUpdate() {
 }
 
 int SampleUpdate::Run(FileOperations& files) {
-    LzhArchiveLibrary archive(nullptr);
+    LzhArchiveLibrary archive(nullptr, progress);
     return RunUpdate(record, updateFolder.c_str(), prompt, archive, files);
 }
 

@@ -43,6 +43,7 @@ struct SampleUpdate {
     std::string updateFolder = root / "UPD\\";
     UpdateRecord record;
     ScriptedPrompt prompt;
+    UpdateProgress* progress = nullptr;  // given to the archive library when set
 };
 
 }  // namespace engine_testing

@@ -15,10 +15,14 @@ using namespace engine_testing;
 namespace {
 
 // Refuses the first saved copy moved back into the product.
+// The first saved copy cannot go back the first time (no later step of the undo puts its
+// file back another way).
 class FirstMoveFails : public FileOperations {
   protected:
-    bool Allow(const char* operation, const CString&) override {
-        return std::string(operation) != "move" || moved++ > 0;
+    bool Allow(const char* operation, const CString& path) override {
+        const std::string name = path.str();
+        const bool firstCopy = name.size() >= 6 && name.compare(name.size() - 6, 6, "\\1.sav") == 0;
+        return std::string(operation) != "move" || !firstCopy || moved++ > 0;
     }
 
   private:

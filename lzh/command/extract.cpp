@@ -20,13 +20,16 @@ struct PlannedFile {
     std::string backup;     // where the file it replaces waits until the end
 };
 
+constexpr const char kTemporaryPrefix[] = "~lzh";
+constexpr const char kBackupPrefix[] = "~lzb";
+
 // Creates a new, empty-named temporary file in the folder; the name is free at that moment.
 std::unique_ptr<OutputFile> CreateTemporary(const std::string& prefix, std::string& path,
                                             FileError& error) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 1000; ++attempt) {
         char name[32];
-        FormatText(name, sizeof name, "~lzh%04x.tmp", (++counter) & 0xFFFF);
+        FormatText(name, sizeof name, "%s%04x.tmp", kTemporaryPrefix, (++counter) & 0xFFFF);
         path = prefix + name;
         std::unique_ptr<OutputFile> file = OutputFile::CreateNew(path, error);
         if (file || error != FileError::Other || !PathExists(path)) return file;
@@ -39,7 +42,7 @@ std::string FreeName(const std::string& prefix) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 1000; ++attempt) {
         char name[32];
-        FormatText(name, sizeof name, "~lzb%04x.tmp", (++counter) & 0xFFFF);
+        FormatText(name, sizeof name, "%s%04x.tmp", kBackupPrefix, (++counter) & 0xFFFF);
         if (!PathExists(prefix + name)) return prefix + name;
     }
     return std::string();
@@ -249,7 +252,29 @@ void Extraction::Discard() {
     m_files.clear();
 }
 
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool SameLetters(const std::string& a, size_t at, const char* b) {
+    for (size_t i = 0; b[i]; ++i) {
+        char c = a[at + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != b[i]) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool IsExtractionTemporary(const std::string& name) {
+    if (name.size() != 12) return false;
+    if (!SameLetters(name, 0, kTemporaryPrefix) && !SameLetters(name, 0, kBackupPrefix))
+        return false;
+    for (size_t i = 4; i < 8; ++i)
+        if (!IsHexDigit(name[i])) return false;
+    return SameLetters(name, 8, ".tmp");
+}
 
 std::unique_ptr<InputFile> OpenArchive(const std::string& archive, std::string& message) {
     FileError error = FileError::None;

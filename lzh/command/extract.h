@@ -19,4 +19,10 @@ std::unique_ptr<InputFile> OpenArchive(const std::string& archive, std::string& 
 bool ExtractArchive(const std::string& archive, const std::string& folder, std::string& message,
                     ExtractProgress* progress = nullptr);
 
+// True for the names extraction gives the files it keeps beside their targets while it runs: a
+// member's decoded content ("~lzh" four hex digits ".tmp") and an existing file moved aside
+// ("~lzb..."). A process killed inside an extraction leaves them; whoever puts the folder back
+// removes them by these names.
+bool IsExtractionTemporary(const std::string& name);
+
 }  // namespace lzh_command
