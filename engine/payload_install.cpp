@@ -7,6 +7,7 @@
 #include "engine/restore_report.h"
 #include "engine/system_location.h"
 #include "engine/win32_files.h"
+#include "engine/write_checks.h"
 #include "lzh/command/file_ops.h"
 
 namespace {
@@ -93,36 +94,15 @@ std::vector<ArchiveFileInfo> EntryTargets(const InstallContext& run, size_t inde
         return targets;
     }
     const PathParts parts = SplitPath(run.source.programDirectory + entry.strFile);
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    uint64_t size = 0;
-    if (GetFileAttributesExA(run.source.programDirectory + entry.strFile, GetFileExInfoStandard,
-                             &data))
-        size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    targets.push_back({destination + parts.baseName + parts.extension, size});
+    targets.push_back({destination + parts.baseName + parts.extension,
+                       FileSize(run.source.programDirectory + entry.strFile)});
     return targets;
-}
-
-// A file some other program holds open cannot be replaced.
-bool IsInUse(const CString& path) {
-    if (!PathExists(path)) return false;
-    HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-        CloseHandle(file);
-        return false;
-    }
-    const DWORD error = GetLastError();
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
-}
-
-uint64_t FreeSpace(const CString& folder) {
-    ULARGE_INTEGER available;
-    if (!GetDiskFreeSpaceExA(folder, &available, nullptr, nullptr)) return UINT64_MAX;
-    return available.QuadPart;
 }
 
 // Before anything of the entries [first, end) (one disk's) is written: their archives are
 // read, every file they replace must be free to replace, and the volume must have room for
-// all they write (files set aside are renamed, which costs nothing).
+// all they write (files set aside are renamed, which costs nothing). The first disk's check
+// also covers the files the steps after installation change.
 InstallOutcome CheckDisk(InstallContext& run, std::vector<InstallEntry>& entries, size_t first,
                          size_t end) {
     for (size_t i = first; i < end; ++i) {
@@ -136,29 +116,17 @@ InstallOutcome CheckDisk(InstallContext& run, std::vector<InstallEntry>& entries
                                                 : RunOutcome::FileMissing);
         }
     }
-    uint64_t needed = 0;
-    for (bool retry = true; retry;) {
-        retry = false;
-        needed = 0;
-        for (size_t i = first; i < end && !retry; ++i) {
-            for (const ArchiveFileInfo& target : EntryTargets(run, i, entries[i])) {
-                needed += target.size;
-                if (!IsInUse(target.name)) continue;
-                run.journal.Note("使用中 " + target.name);
-                const CString text = FormatString(kMsgFileInUse, target.name.c_str());
-                if (run.prompt.Ask(text, kCaptionConfirm, MB_RETRYCANCEL) != IDRETRY)
-                    return Stop(run, kMsgCancelled, RunOutcome::FileInUse);
-                retry = true;
-                break;
-            }
-        }
+    std::vector<ArchiveFileInfo> written;
+    for (size_t i = first; i < end; ++i) {
+        const std::vector<ArchiveFileInfo> targets = EntryTargets(run, i, entries[i]);
+        written.insert(written.end(), targets.begin(), targets.end());
     }
-    const uint64_t free = FreeSpace(run.targetFolder);
-    if (needed > free) {
-        const uint64_t kb = 1024;
-        return Stop(run, FormatString(kMsgNoSpace, (needed + kb - 1) / kb, free / kb),
-                    RunOutcome::NoSpace, kCaptionError);
-    }
+    const uint64_t needed = TotalSize(written);
+    if (first == 0)
+        written.insert(written.end(), run.source.laterFiles.begin(), run.source.laterFiles.end());
+    const StepResult checked =
+        CheckBeforeWriting(written, needed, run.targetFolder, run.prompt, run.journal);
+    if (checked.Failed()) return Stop(run, checked.message, checked.cause, checked.caption);
     return InstallOutcome::Completed;
 }
 
@@ -190,12 +158,8 @@ InstallOutcome InstallArchive(InstallContext& run, size_t index, const InstallEn
         return InstallOutcome::Completed;
     }
     if (message.IsEmpty()) message = FormatString(kMsgUpdateFailed, archivePath.c_str());
-    uint64_t needed = 0;
-    for (const ArchiveFileInfo& target : targets) needed += target.size;
-    const RunOutcome cause = !run.archive.Test(archivePath)    ? RunOutcome::ArchiveDamaged
-                             : FreeSpace(run.targetFolder) < needed ? RunOutcome::NoSpace
-                                                                    : RunOutcome::WriteFailed;
-    return Stop(run, message, cause);
+    return Stop(run, message,
+                ExtractionFailureCause(run.archive, archivePath, targets, run.targetFolder));
 }
 
 InstallOutcome InstallPlainFile(InstallContext& run, const InstallEntry& entry) {

@@ -35,6 +35,9 @@ struct InstallSource {
     // Given, every change of disk is asked for and the disk's folder found through it;
     // programDirectory is then disk 1's folder.
     DiskFolders* diskFolders = nullptr;
+    // Files the steps after installation will change (the settings file, the master files):
+    // checked with the first disk's files for another program holding them open.
+    std::vector<ArchiveFileInfo> laterFiles;
 };
 
 struct InstallResult {

@@ -3,43 +3,54 @@
 #include "engine/digitizer_settings.h"
 #include "engine/engine_messages.h"
 #include "engine/logging_prompt.h"
+#include "engine/master_conversion_step.h"
 #include "engine/payload_install.h"
 #include "engine/restore_report.h"
 #include "engine/system_location.h"
 #include "engine/update_journal.h"
 #include "engine/win32_files.h"
+#include "engine/write_checks.h"
 #include "framework/window.h"
-#include "masters/material_conversions.h"
 
 namespace {
-
-void ConvertMasters(const CString& targetFolder, UserPrompt& prompt, UpdateJournal& journal) {
-    CWaitCursor wait;
-    // The master folder is always named by vemora1.ini, whichever settings file was found.
-    const CString settingsPath = targetFolder + "vemora1.ini";
-    // The conversions write through a work file in each set folder; it is the update's, and a
-    // run cut short must not leave one behind.
-    const CString masterFolder = ReadProfileString("DIR", "MASTER", "", settingsPath);
-    if (!masterFolder.IsEmpty()) {
-        for (const char* set : {"1\\", "21\\"}) {
-            if (PathExists(masterFolder + set)) journal.SetAside(masterFolder + set + "temp.mst");
-        }
-    }
-    // Each master file is set aside just before its converted content takes its place.
-    const BeforeMasterReplaced keepOld = [&journal](const CString& master) {
-        journal.Note("マスタ変換 " + master);
-        return journal.SetAside(master);
-    };
-    if (ConvertMaterialSize(settingsPath, keepOld) != 1)
-        Tell(prompt, kMsgSizeConversionFailed, kCaptionConfirm);
-    if (ConvertMaterialType(settingsPath, keepOld) != 1)
-        Tell(prompt, kMsgTypeConversionFailed, kCaptionConfirm);
-}
 
 int Finish(RunContext& context, RunOutcome outcome, int result) {
     context.outcome = outcome;
     context.log->Line(FormatString("結果 %s", RunOutcomeName(outcome)));
     return result;
+}
+
+// The steps after the payload is installed (digitizer settings, voice files, master
+// conversions), in order, until one fails.
+StepResult ApplyAfterInstallation(const UpdateRecord& record, const SettingsLocation& location,
+                                  const InstallResult& installed, UserPrompt& prompt,
+                                  ArchiveLibrary& archive, UpdateJournal& journal,
+                                  UpdateProgress* progress) {
+    StepResult result;
+    if (LeadingNumber(record.m_strDigitizer) == 1) {
+        if (progress) progress->Step(UpdateStep::UpdatingSettings);
+        result = ApplyDigitizerSettings(location.targetFolder, location.settingsFile,
+                                        installed.masterFileInstalled, prompt, archive, journal);
+    }
+    if (!result.Failed() && LeadingNumber(record.m_strMasterAdjust) == 1) {
+        if (progress) progress->Step(UpdateStep::ConvertingMasters);
+        result = ConvertMasters(location.targetFolder, prompt, journal);
+    }
+    return result;
+}
+
+// The files the steps after installation change, for the check before the first disk's files
+// are written.
+std::vector<ArchiveFileInfo> FilesChangedAfterInstallation(const UpdateRecord& record,
+                                                           const SettingsLocation& location) {
+    std::vector<ArchiveFileInfo> files;
+    if (LeadingNumber(record.m_strDigitizer) == 1)
+        files.push_back({location.targetFolder + location.settingsFile, 0});
+    if (LeadingNumber(record.m_strMasterAdjust) == 1) {
+        const std::vector<ArchiveFileInfo> masters = MasterFilesToConvert(location.targetFolder);
+        files.insert(files.end(), masters.begin(), masters.end());
+    }
+    return files;
 }
 
 int Run(UpdateRecord& record, const CString& programDirectory, UserPrompt& userPrompt,
@@ -52,7 +63,7 @@ int Run(UpdateRecord& record, const CString& programDirectory, UserPrompt& userP
                           programDirectory.c_str()));
     // An update that the loader could not take whole would install only part of its files, or
     // files it does not mean: refused before anything is written.
-    if (record.m_bReadFailed) {
+    if (record.m_bReadFailed || record.m_bMissingLines) {
         Tell(prompt, kMsgDescriptionUnreadable, kCaptionError);
         return Finish(context, RunOutcome::DescriptionRefused, kRunClose);
     }
@@ -79,6 +90,15 @@ int Run(UpdateRecord& record, const CString& programDirectory, UserPrompt& userP
         Tell(prompt, kMsgVersionRefused, kCaptionError);
         return Finish(context, RunOutcome::VersionRefused, kRunBack);
     }
+    // The settings file names the edition: one another program holds open cannot be read.
+    const CString settingsPath = targetFolder + location.settingsFile;
+    while (IsInUse(settingsPath, FILE_SHARE_READ | FILE_SHARE_WRITE)) {
+        if (prompt.Ask(FormatString(kMsgFileInUse, settingsPath.c_str()), kCaptionConfirm,
+                       MB_RETRYCANCEL) != IDRETRY) {
+            Tell(prompt, kMsgCancelled, kCaptionConfirm);
+            return Finish(context, RunOutcome::FileInUse, kRunClose);
+        }
+    }
     record.m_nSystemIndex =
         IdentifySystem(targetFolder, location.settingsFile, record.m_strSystemKeyword);
 
@@ -87,6 +107,7 @@ int Run(UpdateRecord& record, const CString& programDirectory, UserPrompt& userP
     source.windowsDirectory = WindowsDirectory();
     source.removableDrive = IsOnRemovableDrive(programDirectory);
     source.diskFolders = context.diskFolders;
+    source.laterFiles = FilesChangedAfterInstallation(record, location);
     UpdateJournal journal(files, targetFolder, &log);
     UpdateProgress* progress = context.progress;
     const InstallResult installed =
@@ -97,14 +118,14 @@ int Run(UpdateRecord& record, const CString& programDirectory, UserPrompt& userP
     if (installed.outcome == InstallOutcome::StopBack)
         return Finish(context, installed.cause, kRunBack);
 
-    if (LeadingNumber(record.m_strDigitizer) == 1) {
-        if (progress) progress->Step(UpdateStep::UpdatingSettings);
-        ApplyDigitizerSettings(targetFolder, location.settingsFile, installed.masterFileInstalled,
-                               prompt, archive, journal);
-    }
-    if (LeadingNumber(record.m_strMasterAdjust) == 1) {
-        if (progress) progress->Step(UpdateStep::ConvertingMasters);
-        ConvertMasters(targetFolder, prompt, journal);
+    // A step after installation that fails ends the run as a failed installation step does,
+    // with the whole product put back; its message comes first, where the step stopped.
+    const StepResult after =
+        ApplyAfterInstallation(record, location, installed, prompt, archive, journal, progress);
+    if (after.Failed()) {
+        Tell(prompt, after.message, after.caption);
+        const bool restored = RestoreAndReport(journal, prompt);
+        return Finish(context, restored ? after.cause : RunOutcome::RestoreFailed, kRunClose);
     }
 
     // The update is complete once the journal says so; until then everything is put back.

@@ -88,7 +88,7 @@ bool WriteWorkFile(HANDLE master, HANDLE work, RecordRule rule) {
 }  // namespace
 
 bool RewriteMasterFile(const CString& folder, const CString& name, RecordRule rule,
-                       const BeforeMasterReplaced& beforeReplaced) {
+                       const ReplaceMaster& replace) {
     const CString masterPath = folder + name;
     const CString workPath = folder + "temp.mst";
 
@@ -102,9 +102,17 @@ bool RewriteMasterFile(const CString& folder, const CString& name, RecordRule ru
     bool ok = WriteWorkFile(master.Get(), work.Get(), rule);
     ok = work.Close() && ok;
     master.Close();
-    ok = ok && (!beforeReplaced || beforeReplaced(masterPath));
-    ok = ok && MoveFileExA(workPath, masterPath,
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
-    if (!ok) DeleteFileA(workPath);
+    if (ok && replace) {
+        ok = replace(workPath, masterPath);
+    } else if (ok) {
+        ok = MoveFileExA(workPath, masterPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    }
+    if (!ok) {
+        // The caller may ask the system why the conversion failed (a full disk, a file held
+        // open): the error outlives the removal of the work file.
+        const DWORD error = GetLastError();
+        DeleteFileA(workPath);
+        SetLastError(error);
+    }
     return ok;
 }

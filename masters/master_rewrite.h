@@ -5,15 +5,16 @@
 #include "framework/cstring.h"
 #include "masters/record_rules.h"
 
-// Called with a master file's path once its converted content is complete, just before that
-// content replaces it; false keeps the master file as it is and fails the conversion. The
-// update uses it to keep the old master file for putting the product back.
-using BeforeMasterReplaced = std::function<bool(const CString& masterPath)>;
+// Puts the work file, complete and on the disk, in place of the master file; false fails the
+// conversion. The update gives its own, which first keeps the old master file for putting the
+// product back and renames through the update's file operations. Without one the work file is
+// renamed over the master file in one step.
+using ReplaceMaster = std::function<bool(const CString& workPath, const CString& masterPath)>;
 
 // Opens folder + name for reading and writing without sharing (a read-only master file or one
 // held open elsewhere fails here), writes every converted record to folder + "temp.mst",
-// flushes that to disk and only then puts it in place of the master file in one step.
-// On any failure the master file is left as it was, the work file is removed where it was
-// made, and the result is false.
+// flushes that to disk and only then puts it in place of the master file (by replace, when
+// given). On any failure the work file is removed where it was made and the result is false;
+// the master file is left as it was, unless replace itself moved it.
 bool RewriteMasterFile(const CString& folder, const CString& name, RecordRule rule,
-                       const BeforeMasterReplaced& beforeReplaced = nullptr);
+                       const ReplaceMaster& replace = nullptr);

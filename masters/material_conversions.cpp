@@ -27,7 +27,7 @@ bool ReadMasterFolder(const char* settingsFilePath, CString& folder) {
 }
 
 int ConvertFolder(const char* masterSetFolder, RecordRule rule,
-                  const BeforeMasterReplaced& beforeReplaced = nullptr) {
+                  const ReplaceMaster& replace = nullptr) {
     const CString folder(masterSetFolder);
     // Every path of the pass is the folder followed by a master file name or "temp.mst".
     if (folder.GetLength() + kLongestMasterFileName >= MAX_PATH) return 0;
@@ -38,17 +38,17 @@ int ConvertFolder(const char* masterSetFolder, RecordRule rule,
     if (ListFiles(names, folder + "zai??" "?-3.mst") == kListingFailed)  // "??-" is a trigraph
         return 0;
     for (const CString& name : names) {
-        if (!RewriteMasterFile(folder, name, rule, beforeReplaced)) return 0;
+        if (!RewriteMasterFile(folder, name, rule, replace)) return 0;
     }
     return 1;
 }
 
 int ConvertMaterial(const char* settingsFilePath, RecordRule rule,
-                    const BeforeMasterReplaced& beforeReplaced) {
+                    const ReplaceMaster& replace) {
     CString masterFolder;
     if (!ReadMasterFolder(settingsFilePath, masterFolder)) return 0;
-    if (!ConvertFolder(masterFolder + "1\\", rule, beforeReplaced)) return 0;
-    return ConvertFolder(masterFolder + "21\\", rule, beforeReplaced);
+    if (!ConvertFolder(masterFolder + "1\\", rule, replace)) return 0;
+    return ConvertFolder(masterFolder + "21\\", rule, replace);
 }
 
 }  // namespace
@@ -61,10 +61,10 @@ int ConvertTypeFolder(const char* masterSetFolder) {
     return ConvertFolder(masterSetFolder, ApplyTypeRule);
 }
 
-int ConvertMaterialSize(const char* settingsFilePath, const BeforeMasterReplaced& beforeReplaced) {
-    return ConvertMaterial(settingsFilePath, ApplySizeRule, beforeReplaced);
+int ConvertMaterialSize(const char* settingsFilePath, const ReplaceMaster& replace) {
+    return ConvertMaterial(settingsFilePath, ApplySizeRule, replace);
 }
 
-int ConvertMaterialType(const char* settingsFilePath, const BeforeMasterReplaced& beforeReplaced) {
-    return ConvertMaterial(settingsFilePath, ApplyTypeRule, beforeReplaced);
+int ConvertMaterialType(const char* settingsFilePath, const ReplaceMaster& replace) {
+    return ConvertMaterial(settingsFilePath, ApplyTypeRule, replace);
 }

@@ -5,8 +5,8 @@
 //
 // A master file is replaced only by a work file that was written and flushed whole, in one
 // step, so the folder always holds either the old master file or the new one. Any failure
-// leaves the master file being converted as it was and ends the conversion with 0; master files
-// converted before it stay converted.
+// leaves the master file being converted as it was (unless the caller's replace moved it) and
+// ends the conversion with 0; master files converted before it stay converted.
 #include <vector>
 
 #include "framework/cstring.h"
@@ -17,11 +17,9 @@
 // second only when the first succeeded. 1 = success, 0 = failure. A missing settings file or
 // an empty master folder is a failure with nothing converted: the set folders would otherwise
 // be looked for in whatever the current directory is.
-// beforeReplaced, when given, is asked before each master file is replaced.
-int ConvertMaterialSize(const char* settingsFilePath,
-                        const BeforeMasterReplaced& beforeReplaced = nullptr);
-int ConvertMaterialType(const char* settingsFilePath,
-                        const BeforeMasterReplaced& beforeReplaced = nullptr);
+// replace, when given, puts each converted master file in place (master_rewrite.h).
+int ConvertMaterialSize(const char* settingsFilePath, const ReplaceMaster& replace = nullptr);
+int ConvertMaterialType(const char* settingsFilePath, const ReplaceMaster& replace = nullptr);
 
 // Convert every master file of one master set folder (the path ends in a backslash).
 // 1 = success, also when the folder holds no master file or does not exist; 0 = failure, also

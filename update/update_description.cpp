@@ -67,9 +67,10 @@ void ConvertTabs(CString& text) {
 
 void ParseUpdateDescription(const NextLine& nextLine, UpdateRecord& record) {
     std::string line;
-    for (int i = 0; i < kPositionalLines && nextLine(line); ++i) {
-        *PositionalMember(record, i) = CString(line);
-    }
+    int positional = 0;
+    for (; positional < kPositionalLines && nextLine(line); ++positional)
+        *PositionalMember(record, positional) = CString(line);
+    record.m_bMissingLines = positional < kPositionalLines;
     InstallEntry entry;
     for (int lineNumber = kPositionalLines + 1; nextLine(line); ++lineNumber) {
         const EntryLine parsed = ParseInstallEntry(line, entry);

@@ -55,6 +55,9 @@ struct UpdateRecord {
     // The line number of the first install entry whose disk or kind is not a number from 0 to
     // kMaxEntryNumber; 0 when every entry is sound. Such an update is refused as a whole.
     int m_nBadEntryLine = 0;
+    // Set when info.txt has fewer than its 41 positional lines: it was cut short, and the
+    // entries it lists cannot be a whole update. Such an update is refused as a whole.
+    bool m_bMissingLines = false;
 
     int EntryCount() const { return static_cast<int>(m_entries.size()); }
 };

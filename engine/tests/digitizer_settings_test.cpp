@@ -21,8 +21,9 @@ struct Product {
     UpdateJournal journal{files, target.c_str()};
 
     explicit Product(const std::vector<std::string>& lines) { WriteLines(ini, lines); }
-    void Apply(bool masterFile) {
-        ApplyDigitizerSettings(target.c_str(), "vemora1.ini", masterFile, prompt, archive, journal);
+    StepResult Apply(bool masterFile) {
+        return ApplyDigitizerSettings(target.c_str(), "vemora1.ini", masterFile, prompt, archive,
+                                      journal);
     }
 };
 
@@ -30,7 +31,7 @@ TEST(ApplyDigitizerSettings, KeysWrittenAndMasterKeyOnlyWithTheMasterFiles) {
     for (bool masterFile : {false, true}) {
         SCOPED_TRACE(masterFile);
         Product product({"[SYSTEM]", "TITLE=製品 Pro", "ﾃﾞｼﾞﾀｲｻﾞMST=0", "OTHER=kept"});
-        product.Apply(masterFile);
+        EXPECT_FALSE(product.Apply(masterFile).Failed());
         EXPECT_EQ(IniValue(product.ini, "SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞ"), "1");
         EXPECT_EQ(IniValue(product.ini, "SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞMST"), masterFile ? "1" : "0");
         EXPECT_EQ(IniValue(product.ini, "SYSTEM", "OTHER"), "kept");
@@ -75,15 +76,18 @@ TEST(InstallVoiceFiles, ExtractsIntoTheVoiceFolderWhenItExists) {
     EXPECT_TRUE(product.prompt.asked.empty());
 }
 
-TEST(InstallVoiceFiles, FailingExtractionIsShown) {
+// A failing step returns its message for the caller to show, after the settings were written.
+TEST(InstallVoiceFiles, FailingExtractionIsReturned) {
     Product product({"[DIR]"});
     MakeDirs(product.voiceFolder);
     WriteLines(product.ini, {"[DIR]", "WAV=" + product.voiceFolder});
     product.archive.failWhen = "wave";
     product.archive.failMessage = "wave.lzh が見つかりません";
-    product.Apply(false);
-    EXPECT_EQ(product.prompt.Texts(), std::vector<std::string>{"wave.lzh が見つかりません"});
-    EXPECT_EQ(product.prompt.asked[0].caption, kCaptionConfirm);
+    const StepResult result = product.Apply(false);
+    EXPECT_EQ(result.cause, RunOutcome::ArchiveDamaged);
+    EXPECT_EQ(result.message, "wave.lzh が見つかりません");
+    EXPECT_EQ(result.caption, std::string(kCaptionConfirm));
+    EXPECT_TRUE(product.prompt.asked.empty());
     EXPECT_EQ(IniValue(product.ini, "SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞ"), "1");
 }
 
@@ -91,10 +95,13 @@ TEST(ApplyDigitizerSettings, SettingsThatCannotBeWrittenAreReported) {
     Product product({"[SYSTEM]", "TITLE=x"});
     // A folder where the settings file should be: nothing can be written there.
     ASSERT_TRUE(MakeDirs(product.target + "locked.ini"));
-    ApplyDigitizerSettings(product.target.c_str(), "locked.ini", true, product.prompt,
-                           product.archive, product.journal);
-    EXPECT_EQ(product.prompt.Texts(),
-              std::vector<std::string>{product.target + "locked.iniの更新に失敗しました。"});
+    const StepResult result = ApplyDigitizerSettings(product.target.c_str(), "locked.ini", true,
+                                                     product.prompt, product.archive,
+                                                     product.journal);
+    EXPECT_EQ(result.cause, RunOutcome::WriteFailed);
+    EXPECT_EQ(result.message, product.target + "locked.iniの更新に失敗しました。");
+    EXPECT_TRUE(product.prompt.asked.empty());
+    EXPECT_TRUE(product.archive.commands.empty());
 }
 
 }  // namespace

@@ -60,6 +60,55 @@ TEST(Preflight, FileInUseIsNamedAndRetriedOrCancelled) {
     }
 }
 
+// The settings file and the master files the run will change are checked with the first disk's
+// files; a settings file held open so that it cannot be read is in use, not an unknown edition.
+TEST(Preflight, SettingsAndMasterFilesInUseAreNamedBeforeAnythingIsWritten) {
+    struct Case {
+        const char* what;
+        const char* heldFile;  // below the product folder
+        DWORD holderSharing;
+        const char* digitizer;
+        const char* masterAdjust;
+    } cases[] = {
+        {"settings file held open, edition to be read", "vemora1.ini", 0, "0", "0"},
+        {"settings file open for reading, to be written", "vemora1.ini", FILE_SHARE_READ, "1",
+         "0"},
+        {"master file held open", "MST\\21\\zai001-3.mst", 0, "0", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PreflightRun run;
+        const std::string masters = run.target + "MST\\";
+        WriteFileBytes(masters + "1\\zai001-3.mst", "0123456789012A rest\r\n");
+        WriteFileBytes(masters + "21\\zai001-3.mst", "0123456789012A rest\r\n");
+        WriteLines(run.target + "vemora1.ini",
+                   {"[SYSTEM]", "TITLE=Pro", "[DIR]", "MASTER=" + masters});
+        WriteFileBytes(run.updateFolder + "START3.lzh", "");
+        run.archive.listings["START3.lzh"] = {"EDITION.DAT"};
+        run.record.m_strSystemKeyword[2] = "Pro";
+        run.record.m_entries = {Entry(1, 1, "START"), Entry(1, 0, "PROG.EXE")};
+        run.record.m_strDigitizer = c.digitizer;
+        run.record.m_strMasterAdjust = c.masterAdjust;
+        const std::string held = run.target + c.heldFile;
+        const TreeSnapshot before = Snapshot(run.target);
+        HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, c.holderSharing, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        run.prompt.answers = {IDCANCEL};
+        EXPECT_EQ(run.Run(), 1);
+        CloseHandle(holder);
+        EXPECT_EQ(run.context.outcome, RunOutcome::FileInUse);
+        EXPECT_EQ(run.prompt.Texts(),
+                  (std::vector<std::string>{FormatString(kMsgFileInUse, held.c_str()).str(),
+                                            kMsgCancelled}));
+        EXPECT_EQ(run.prompt.asked[0].buttons, unsigned(MB_RETRYCANCEL));
+        EXPECT_TRUE(run.archive.commands.empty());
+        TreeSnapshot after = Snapshot(run.target);
+        after.erase("Mendor.log");
+        EXPECT_EQ(Differences(after, before), "");
+    }
+}
+
 TEST(Preflight, TooLittleSpaceStopsBeforeAnythingIsWritten) {
     PreflightRun run;
     SmallVolume volume(run.root.path(), "volume", 256);

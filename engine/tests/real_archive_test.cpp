@@ -91,16 +91,21 @@ TEST_F(RealArchiveRun, DamagedArchiveStopsTheRunAndPutsTheProductBack) {
     SetFileAttributesA((target + "prog.dat").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST_F(RealArchiveRun, DamagedVoiceArchiveIsShownAndTheRunGoesOn) {
+// The voice archive the update installed cannot be read: the library's message is shown, and
+// the settings keys written before it are put back.
+TEST_F(RealArchiveRun, DamagedVoiceArchiveIsShownAndPutsTheProductBack) {
     WriteLines(target + "vemora1.ini", {"[SYSTEM]", "TITLE=製品", "[DIR]", "WAV=" + voiceFolder});
     Place("BROKEN.lzh", target + "音声\\wave.lzh");
+    const TreeSnapshot before = Snapshot(target);
     record.m_strDigitizer = "1";
     EXPECT_EQ(Run(), 1);
-    ASSERT_EQ(prompt.asked.size(), 2u);
+    ASSERT_EQ(prompt.asked.size(), 1u);
     EXPECT_FALSE(prompt.asked[0].text.empty());
-    EXPECT_EQ(prompt.asked[1].text, kMsgSuccess);
+    EXPECT_NE(prompt.asked[0].text, kMsgSuccess);
     EXPECT_TRUE(ListFolder(voiceFolder).empty());
-    EXPECT_EQ(IniValue(target + "vemora1.ini", "SYSTEM", "TITLE"), "製品 with ﾋﾟｸﾄﾗﾝ");
+    TreeSnapshot after = Snapshot(target);
+    after.erase("Mendor.log");
+    EXPECT_EQ(Differences(after, before), "");
 }
 
 // Every step and entry of a run, and the members each archive writes, as a progress display

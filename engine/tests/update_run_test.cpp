@@ -68,17 +68,20 @@ TEST_F(UpdateRunFixture, RecordNotReadWholeIsRefusedBeforeAnythingIsWritten) {
     struct Case {
         bool readFailed;
         int badEntryLine;
+        bool missingLines;  // fewer than the 41 positional lines
         std::string message;
     } cases[] = {
-        {true, 0, kMsgDescriptionUnreadable},
-        {false, 57, FormatString(kMsgBadEntryLine, 57).str()},
-        {true, 57, kMsgDescriptionUnreadable},
+        {true, 0, false, kMsgDescriptionUnreadable},
+        {false, 57, false, FormatString(kMsgBadEntryLine, 57).str()},
+        {true, 57, false, kMsgDescriptionUnreadable},
+        {false, 0, true, kMsgDescriptionUnreadable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         prompt.asked.clear();
         record.m_bReadFailed = c.readFailed;
         record.m_nBadEntryLine = c.badEntryLine;
+        record.m_bMissingLines = c.missingLines;
         record.m_entries = {Entry(1, 1, "DATA")};
         record.m_strDigitizer = "1";
         EXPECT_EQ(Run(), 1);
@@ -161,15 +164,22 @@ TEST_F(UpdateRunFixture, FailuresDuringInstallationCloseWithoutSuccess) {
     EXPECT_EQ(Messages(), std::vector<std::string>{target + "MISSING.DATの更新に失敗しました。"});
 }
 
-TEST_F(UpdateRunFixture, FailingVoiceExtractionIsShownAndTheRunGoesOn) {
+// A step after installation that fails shows its message, puts back what the run changed (the
+// settings keys written before it) and ends without success.
+TEST_F(UpdateRunFixture, FailingVoiceExtractionIsShownAndPutsTheProductBack) {
     MakeDirs(root / "WAV");
     WriteLines(target + "vemora1.ini",
                {"[SYSTEM]", "TITLE=製品 Pro", "[DIR]", "WAV=" + root / "WAV"});
+    const std::string settings = ReadFileBytes(target + "vemora1.ini");
     record.m_strDigitizer = "1";
     archive.failWhen = "wave";
     archive.failMessage = "voice failed";
-    EXPECT_EQ(Run(), 1);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"voice failed", kMsgSuccess}));
+    RunContext context;
+    EXPECT_EQ(RunUpdate(record, updateFolder.c_str(), prompt, archive, context), 1);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"voice failed"});
+    EXPECT_EQ(context.outcome, RunOutcome::ArchiveDamaged);
+    EXPECT_EQ(ReadFileBytes(target + "vemora1.ini"), settings);
+    EXPECT_FALSE(FileExists(target + "mendor-journal"));
 }
 
 TEST_F(UpdateRunFixture, NullNameIsAppliedAfreshOnEveryRun) {
@@ -216,18 +226,26 @@ TEST_F(UpdateRunFixture, MastersConvertedThroughVemoraSettingsWhateverWasLocated
     EXPECT_EQ(Messages(), std::vector<std::string>{kMsgSuccess});
 }
 
-TEST_F(UpdateRunFixture, FailingConversionsAreShownAndTheRunSucceeds) {
+// The size conversion fails on a read-only master file: its message alone is shown (the type
+// conversion does not run), and the product is put back.
+TEST_F(UpdateRunFixture, FailingConversionIsShownAndPutsTheProductBack) {
     const std::string masters = root / "MST\\";
     MasterSet set(masters);
-    ASSERT_TRUE(SetFileAttributesA(set.masterFile.c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::string second = masters + "21\\zai002-3.mst";
+    ASSERT_TRUE(WriteFileBytes(second, "0123456789012A rest\r\n"));
+    ASSERT_TRUE(SetFileAttributesA(second.c_str(), FILE_ATTRIBUTE_READONLY));
     WriteLines(target + "vemora1.ini",
                {"[SYSTEM]", "TITLE=製品 Pro", "[DIR]", "MASTER=" + masters});
     record.m_strMasterAdjust = "1";
-    EXPECT_EQ(Run(), 1);
-    SetFileAttributesA(set.masterFile.c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{kMsgSizeConversionFailed,
-                                                    kMsgTypeConversionFailed, kMsgSuccess}));
+    RunContext context;
+    EXPECT_EQ(RunUpdate(record, updateFolder.c_str(), prompt, archive, context), 1);
+    SetFileAttributesA(second.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(Messages(), std::vector<std::string>{kMsgSizeConversionFailed});
+    EXPECT_EQ(context.outcome, RunOutcome::WriteFailed);
+    // The first master file was converted before the second failed: it is back as it was.
     EXPECT_EQ(ReadFileBytes(set.masterFile), "0123456789012A rest\r\n");
+    EXPECT_EQ(ReadFileBytes(second), "0123456789012A rest\r\n");
+    EXPECT_FALSE(FileExists(masters + "1\\temp.mst"));
 }
 
 }  // namespace

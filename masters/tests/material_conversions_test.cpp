@@ -37,7 +37,7 @@ struct FileCase {
 };
 
 // Puts the files under a new master folder, runs the conversion and compares every file.
-void ExpectConversion(int (*convert)(const char*, const BeforeMasterReplaced&),
+void ExpectConversion(int (*convert)(const char*, const ReplaceMaster&),
                       const std::vector<FileCase>& cases) {
     TempDir dir;
     MasterTree tree(dir.path());
@@ -218,24 +218,37 @@ TEST(Failures, WorkFileThatCannotBeMadeLeavesTheMasterFileAsItWas) {
     }
 }
 
-// The caller sees each master file just before it is replaced, and can keep it as it is.
-TEST(Failures, MasterFileKeptWhenTheCallerRefusesItsReplacement) {
-    TempDir dir;
-    MasterTree tree(dir.path());
-    ASSERT_TRUE(WriteFileBytes(tree.set1() + "zai001-3.mst", kTypeA + "\r\n"));
-    ASSERT_TRUE(WriteFileBytes(tree.set1() + "zai002-3.mst", kTypeA + "\r\n"));
-    std::vector<std::string> seen;
-    const BeforeMasterReplaced refuseSecond = [&](const CString& path) {
-        seen.push_back(path.str());
-        // The old content is still in place when the caller is asked.
-        EXPECT_EQ(ReadFileBytes(path.str()), kTypeA + "\r\n");
-        return seen.size() == 1;
-    };
-    EXPECT_EQ(ConvertMaterialType(tree.settings().c_str(), refuseSecond), 0);
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(ReadFileBytes(seen[0]), kTypeZ + "\r\n");
-    EXPECT_EQ(ReadFileBytes(seen[1]), kTypeA + "\r\n");
-    EXPECT_FALSE(FileExists(tree.set1() + "temp.mst"));
+// The caller's replace puts each converted master file in place; when it fails (it kept the old
+// file and could not rename, say), the conversion ends there with 0 and no work file stays.
+TEST(Failures, ConversionEndsWhereTheCallersReplaceFails) {
+    struct Case {
+        const char* what;
+        bool renameSecond;  // the caller's replace renames the second file, then reports failure
+    } cases[] = {{"replace refused", false}, {"replace failed after its rename", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        MasterTree tree(dir.path());
+        ASSERT_TRUE(WriteFileBytes(tree.set1() + "zai001-3.mst", kTypeA + "\r\n"));
+        ASSERT_TRUE(WriteFileBytes(tree.set1() + "zai002-3.mst", kTypeA + "\r\n"));
+        ASSERT_TRUE(WriteFileBytes(tree.set21() + "zai003-3.mst", kTypeA + "\r\n"));
+        std::vector<std::string> seen;
+        const ReplaceMaster failSecond = [&](const CString& work, const CString& master) {
+            seen.push_back(master.str());
+            // The work file is whole and the old content still in place when the caller is asked.
+            EXPECT_EQ(ReadFileBytes(work.str()), kTypeZ + "\r\n");
+            EXPECT_EQ(ReadFileBytes(master.str()), kTypeA + "\r\n");
+            if (seen.size() == 2 && !c.renameSecond) return false;
+            const bool moved = MoveFileExA(work, master, MOVEFILE_REPLACE_EXISTING) != FALSE;
+            return moved && seen.size() != 2;
+        };
+        EXPECT_EQ(ConvertMaterialType(tree.settings().c_str(), failSecond), 0);
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(ReadFileBytes(seen[0]), kTypeZ + "\r\n");
+        EXPECT_EQ(ReadFileBytes(seen[1]), (c.renameSecond ? kTypeZ : kTypeA) + "\r\n");
+        EXPECT_EQ(ReadFileBytes(tree.set21() + "zai003-3.mst"), kTypeA + "\r\n");
+        EXPECT_FALSE(FileExists(tree.set1() + "temp.mst"));
+    }
 }
 
 // Restores the process's current directory.

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "lzh/tests/test_encoder.h"
 #include "tests/e2e/sample_product.h"
 #include "tests/e2e/wizard_driver.h"
 #include "tests/support/test_support.h"
@@ -25,6 +26,29 @@ std::string TempLog() {
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
+}
+
+// The update set's voice archive made anew: it holds a voice archive wave.lzh whose member's
+// data does not match its CRC. The set's archive itself is sound.
+void DamageVoiceFiles(const std::string& voiceArchive) {
+    lzh_testing::TestMember voice;
+    voice.level = 1;
+    voice.name = "VOICE01.WAV";
+    voice.original = "RIFF voice data";
+    voice.packed = "RIFF voice dat!";
+    const std::string wave = lzh_testing::MakeArchive({lzh_testing::MakeMember(voice)});
+    ASSERT_TRUE(WriteFileBytes(
+        voiceArchive,
+        lzh_testing::MakeArchive({lzh_testing::MakeEncodedMember("-lh0-", 1, "wave.lzh", wave)})));
+}
+
+// info.txt cut after its first lines.
+void CutDescription(const std::string& path, int lines) {
+    const std::string text = ReadFileBytes(path);
+    size_t end = 0;
+    for (int i = 0; i < lines; ++i) end = text.find('\n', end) + 1;
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_TRUE(WriteFileBytes(path, text.substr(0, end)));
 }
 
 struct SilentEndToEnd : ::testing::Test {
@@ -140,6 +164,19 @@ TEST_F(SilentEndToEnd, FailuresEndWithTheirCodeAndLogLine) {
          "/dir=PRODUCT", 7, "結果 書庫の破損"},
         {"file in use", [&hold](SilentEndToEnd& t) { hold(t.product + "VEMORA5.EXE"); },
          "/dir=PRODUCT", 20, "は他のﾌﾟﾛｸﾞﾗﾑが使用中のため更新できません。"},
+        // A step after installation fails: the whole product is put back.
+        {"voice archive with a CRC error",
+         [](SilentEndToEnd& t) { DamageVoiceFiles(t.source + "DISK2\\VOICE.lzh"); },
+         "/dir=PRODUCT", 7, "結果 書庫の破損"},
+        {"master file in use", [&hold](SilentEndToEnd& t) {
+             hold(t.product + "MASTER\\21\\zai001-3.mst");
+         },
+         "/dir=PRODUCT", 20, "zai001-3.mstは他のﾌﾟﾛｸﾞﾗﾑが使用中のため更新できません。"},
+        {"settings file in use", [&hold](SilentEndToEnd& t) { hold(t.product + "vemora1.ini"); },
+         "/dir=PRODUCT", 20, "vemora1.iniは他のﾌﾟﾛｸﾞﾗﾑが使用中のため更新できません。"},
+        {"info.txt cut to 30 lines",
+         [](SilentEndToEnd& t) { CutDescription(t.source + "info.txt", 30); }, "/dir=PRODUCT", 2,
+         "info.txtを最後まで読み込めませんでした。"},
         {"another run holds the folder",
          [&hold](SilentEndToEnd& t) { hold(t.product + "Mendor.lock"); }, "/dir=PRODUCT", 22,
          "別の無人更新が "},
@@ -168,6 +205,10 @@ TEST_F(SilentEndToEnd, FailuresEndWithTheirCodeAndLogLine) {
         EXPECT_FALSE(FileExists(product + "README.TXT"));
         EXPECT_FALSE(FileExists(product + "DATA"));
         EXPECT_EQ(IniValue(product + "vemora1.ini", "SYSTEM", "ﾃﾞｼﾞﾀｲｻﾞ"), "(none)");
+        EXPECT_EQ(ReadFileBytes(product + "MASTER\\1\\zai001-3.mst"),
+                  SampleFile("product\\MASTER\\1\\zai001-3.mst"));
+        EXPECT_EQ(ListFolder(product + "WAV"), std::vector<std::string>{"VOICE00.WAV"});
+        EXPECT_FALSE(FileExists(product + "mendor-journal\\run"));
     }
 }
 

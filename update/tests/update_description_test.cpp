@@ -48,6 +48,31 @@ TEST(UpdateDescription, ShortFileLeavesLaterMembersEmpty) {
     EXPECT_EQ(r.EntryCount(), 0);
 }
 
+// Fewer than the 41 positional lines marks the record; 41 lines, with or without entries and
+// with or without a line end after the last, do not.
+TEST(UpdateDescription, FewerThanTheFortyOnePositionalLinesAreMarked) {
+    const std::string whole = DescriptionText({"1,0,A.TXT,"});
+    struct Case {
+        std::string text;
+        bool missing;
+    } cases[] = {
+        {"", true},
+        {"Title\r\n", true},
+        {DescriptionText({}).substr(0, DescriptionText({}).find("L30")), true},  // 29 lines
+        {DescriptionText({}).substr(0, DescriptionText({}).find("L41")), true},  // 40 lines
+        {DescriptionText({}), false},
+        {DescriptionText({}).substr(0, DescriptionText({}).size() - 2), false},  // no last CR LF
+        {whole, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        const UpdateRecord r = ParseUpdateDescriptionBytes(c.text);
+        EXPECT_EQ(r.m_bMissingLines, c.missing);
+        EXPECT_FALSE(r.m_bReadFailed);
+    }
+    EXPECT_EQ(ParseUpdateDescriptionBytes(whole).EntryCount(), 1);
+}
+
 TEST(InstallEntry, LinesAndTheirFields) {
     const std::string longName(40, 'n');
     struct Case {

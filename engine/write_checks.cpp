@@ -1,0 +1,81 @@
+#include "engine/write_checks.h"
+
+#include <windows.h>
+
+#include "engine/engine_messages.h"
+#include "engine/win32_files.h"
+
+StepResult StepFailed(RunOutcome cause, const CString& message) {
+    StepResult result;
+    result.cause = cause;
+    result.message = message;
+    result.caption = kCaptionConfirm;
+    return result;
+}
+
+bool IsInUse(const CString& path, unsigned long sharing) {
+    if (!PathExists(path)) return false;
+    HANDLE file = CreateFileA(path, GENERIC_READ, sharing, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+uint64_t FreeSpace(const CString& folder) {
+    ULARGE_INTEGER available;
+    if (!GetDiskFreeSpaceExA(folder, &available, nullptr, nullptr)) return UINT64_MAX;
+    return available.QuadPart;
+}
+
+uint64_t FileSize(const CString& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+uint64_t TotalSize(const std::vector<ArchiveFileInfo>& files) {
+    uint64_t total = 0;
+    for (const ArchiveFileInfo& file : files) total += file.size;
+    return total;
+}
+
+StepResult CheckBeforeWriting(const std::vector<ArchiveFileInfo>& files, uint64_t needed,
+                              const CString& folder, UserPrompt& prompt, UpdateJournal& journal) {
+    // After 再試行 every file is looked at again: one freed earlier may be held again by now.
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!IsInUse(files[i].name)) continue;
+        journal.Note("使用中 " + files[i].name);
+        const CString text = FormatString(kMsgFileInUse, files[i].name.c_str());
+        if (prompt.Ask(text, kCaptionConfirm, MB_RETRYCANCEL) != IDRETRY)
+            return StepFailed(RunOutcome::FileInUse, kMsgCancelled);
+        i = static_cast<size_t>(-1);
+    }
+    const uint64_t free = FreeSpace(folder);
+    if (needed <= free) return StepResult();
+    const uint64_t kb = 1024;
+    StepResult result = StepFailed(RunOutcome::NoSpace,
+                                   FormatString(kMsgNoSpace, (needed + kb - 1) / kb, free / kb));
+    result.caption = kCaptionError;
+    return result;
+}
+
+RunOutcome WriteFailureCause(unsigned long error, const std::vector<ArchiveFileInfo>& files,
+                             uint64_t needed, const CString& folder) {
+    if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) return RunOutcome::NoSpace;
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
+        return RunOutcome::FileInUse;
+    for (const ArchiveFileInfo& file : files)
+        if (IsInUse(file.name)) return RunOutcome::FileInUse;
+    return FreeSpace(folder) < needed ? RunOutcome::NoSpace : RunOutcome::WriteFailed;
+}
+
+RunOutcome ExtractionFailureCause(ArchiveLibrary& archive, const CString& archivePath,
+                                  const std::vector<ArchiveFileInfo>& files,
+                                  const CString& folder) {
+    if (!archive.Test(archivePath)) return RunOutcome::ArchiveDamaged;
+    // The library cleans up after a failure; its last error tells nothing.
+    return WriteFailureCause(ERROR_SUCCESS, files, TotalSize(files), folder);
+}
