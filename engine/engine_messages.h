@@ -38,3 +38,6 @@ constexpr const char kMsgNothingToUndo[] =
 constexpr const char kMsgRestoreFailedFiles[] =
     "次のﾌｧｲﾙを更新前の状態に戻せませんでした。ｻﾎﾟｰﾄ窓口にご連絡ください。";
 constexpr const char kMsgRestoreFailedFileSaved[] = "%s (更新前のﾌｧｲﾙは %s に保存されています)";
+constexpr const char kMsgAlreadyApplied[] =
+    "このｱｯﾌﾟﾃﾞｲﾄは既に適用されています。元に戻すには、ｲﾝｽﾄｰﾙ先ﾌｫﾙﾀﾞの指定で"
+    "「更新前に戻す」を選んでください。";

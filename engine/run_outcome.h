@@ -14,4 +14,5 @@ enum class RunOutcome {
     NoSpace,
     FileInUse,
     RestoreFailed,       // putting the product back failed; the journal is kept
+    AlreadyApplied,      // the product holds this update already; nothing was written
 };

@@ -1,5 +1,6 @@
 #include "engine/update_run.h"
 
+#include "engine/applied_updates.h"
 #include "engine/digitizer_settings.h"
 #include "engine/engine_messages.h"
 #include "engine/logging_prompt.h"
@@ -86,6 +87,12 @@ int Run(UpdateRecord& record, const CString& programDirectory, UserPrompt& userP
     log.Line("更新先 " + targetFolder);
     if (!RecoverAndReport(files, targetFolder, prompt, &log))
         return Finish(context, RunOutcome::RestoreFailed, kRunClose);
+    // The same update a second time would convert the masters again: it changes nothing.
+    const std::vector<CString> identities = UpdateIdentities(programDirectory + "info.txt");
+    if (IsApplied(targetFolder, identities)) {
+        Tell(prompt, kMsgAlreadyApplied, kCaptionConfirm);
+        return Finish(context, RunOutcome::AlreadyApplied, kRunBack);
+    }
     if (!CheckMenuFiles(targetFolder, location.settingsFile)) {
         Tell(prompt, kMsgVersionRefused, kCaptionError);
         return Finish(context, RunOutcome::VersionRefused, kRunBack);
@@ -129,7 +136,8 @@ int Run(UpdateRecord& record, const CString& programDirectory, UserPrompt& userP
     }
 
     // The update is complete once the journal says so; until then everything is put back.
-    if (!journal.Commit()) {
+    // The product remembers it from the same moment.
+    if (!RecordApplied(journal, targetFolder, identities) || !journal.Commit()) {
         const bool restored = RestoreAndReport(journal, prompt);
         Tell(prompt, FormatString(kMsgUpdateFailed, RunJournalFolder(targetFolder).c_str()),
              kCaptionConfirm);
@@ -156,6 +164,7 @@ const char* RunOutcomeName(RunOutcome outcome) {
     case RunOutcome::NoSpace: return "空き容量不足";
     case RunOutcome::FileInUse: return "使用中のファイル";
     case RunOutcome::RestoreFailed: return "復元失敗";
+    case RunOutcome::AlreadyApplied: return "適用済み";
     }
     return "?";
 }

@@ -3,7 +3,9 @@
 int ExitCodeOf(RunOutcome outcome) {
     using namespace exit_code;
     switch (outcome) {
+        // What the run was to do is done: the product holds this update already.
         case RunOutcome::Updated:
+        case RunOutcome::AlreadyApplied:
             return kUpdated;
         case RunOutcome::DescriptionRefused:
             return kDescriptionRefused;

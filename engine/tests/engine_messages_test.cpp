@@ -62,6 +62,9 @@ TEST(EngineMessages, EveryTextAndCaptionAsTheUserReadsIt) {
         {kMsgRestoreFailedFiles,
          u8"次のﾌｧｲﾙを更新前の状態に戻せませんでした。ｻﾎﾟｰﾄ窓口にご連絡ください。"},
         {kMsgRestoreFailedFileSaved, u8"%s (更新前のﾌｧｲﾙは %s に保存されています)"},
+        {kMsgAlreadyApplied,
+         u8"このｱｯﾌﾟﾃﾞｲﾄは既に適用されています。元に戻すには、ｲﾝｽﾄｰﾙ先ﾌｫﾙﾀﾞの指定で"
+         u8"「更新前に戻す」を選んでください。"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(std::string(c.constant), ShiftJisFromUtf8(c.utf8)) << c.utf8;

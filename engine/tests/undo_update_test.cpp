@@ -133,6 +133,9 @@ TEST(UndoUpdate, FailedStepIsReportedAndTheNextUndoFinishes) {
 // the first update is undone, so the product is as it was before both.
 TEST(UndoUpdate, RunCutShortSinceIsPutBackBeforeTheUndo) {
     UpdatedProduct product;
+    // Another update (the same one again changes nothing), killed part way.
+    const std::string info = product.updateFolder + "info.txt";
+    ASSERT_TRUE(WriteFileBytes(info, ReadFileBytes(info) + "\r\n"));
     FaultyFiles killed;
     killed.failAt = 12;
     killed.crash = true;

@@ -31,6 +31,8 @@ TEST(ExitCodeOf, TellsCausesApartAndTryLaterFromNeedsAPerson) {
         EXPECT_TRUE(code > 0 && code < 30);
     }
     EXPECT_EQ(ExitCodeOf(RunOutcome::Cancelled), ExitCodeOf(RunOutcome::FileMissing));
+    // An update the product already holds leaves nothing to do: the deployment is done.
+    EXPECT_EQ(ExitCodeOf(RunOutcome::AlreadyApplied), exit_code::kUpdated);
 }
 
 }  // namespace

@@ -106,6 +106,23 @@ TEST_F(SilentEndToEnd, UpdatesTheProductFromOneFolder) {
     EXPECT_FALSE(FileExists(product + "Mendor.lock"));
 }
 
+// The same update run twice (a start-up script that lost its marker): the second run changes
+// nothing, says why in the log and ends with 0.
+TEST_F(SilentEndToEnd, SameUpdateTwiceChangesNothingTheSecondTime) {
+    EXPECT_EQ(Run("/silent /dir=" + product), 0u);
+    ExpectUpdated(product);
+    const std::string journal = ReadFileBytes(product + "mendor-journal\\last\\journal.txt");
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(Run("/silent /dir=" + product + " /log=" + log), 0u);
+    ExpectUpdated(product);
+    EXPECT_EQ(ReadFileBytes(product + "mendor-journal\\last\\journal.txt"), journal);
+    const std::string text = ReadFileBytes(log);
+    EXPECT_TRUE(Contains(text, "このｱｯﾌﾟﾃﾞｲﾄは既に適用されています。")) << text;
+    EXPECT_TRUE(Contains(text, "結果 適用済み")) << text;
+    EXPECT_TRUE(Contains(text, "無人更新 終了ｺｰﾄﾞ 0")) << text;
+    EXPECT_FALSE(Contains(text, "ﾃﾞｨｽｸ1 ")) << text;
+}
+
 // The folder the uninstall entry proposes, the set named by /source (no trailing backslash)
 // while the program lies elsewhere, a disk folder in lower case, options in any case and order.
 TEST_F(SilentEndToEnd, ProposedFolderAndAnotherSource) {
