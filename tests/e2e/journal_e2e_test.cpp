@@ -78,14 +78,22 @@ TEST_F(JournalEndToEnd, ReadOnlyFileUpdatedByThreeUpdatesInARow) {
     for (const char* version : {"5.1", "5.2", "5.3"}) {
         SCOPED_TRACE(version);
         const std::string content = std::string("program ") + version;
-        MakeUpdate("1,1,PROG\r\n", {{"PROG", Archive("VEMORA5.EXE", content)}});
+        // Each update's info.txt of its own (a line that names no entry): another update, not
+        // the same one again.
+        MakeUpdate(std::string("1,1,PROG\r\n") + version + "\r\n",
+                   {{"PROG", Archive("VEMORA5.EXE", content)}});
         // Installed from a CD: the product's files are read-only.
         SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
         EXPECT_EQ(Run(), 0u) << ReadFileBytes(product + "Mendor.log");
         EXPECT_EQ(ReadFileBytes(file), content);
         EXPECT_FALSE(FileExists(product + "mendor-journal\\run"));
-        EXPECT_EQ(ListFolder(product + "mendor-journal\\last"),
-                  (std::vector<std::string>{"1.sav", "journal.txt"}));
+        // From the second update on, the journal also keeps the product's record of the
+        // updates applied, as it was before.
+        const std::vector<std::string> journal =
+            version == std::string("5.1")
+                ? std::vector<std::string>{"1.sav", "journal.txt"}
+                : std::vector<std::string>{"1.sav", "2.sav", "journal.txt"};
+        EXPECT_EQ(ListFolder(product + "mendor-journal\\last"), journal);
     }
 }
 
