@@ -4,7 +4,9 @@ namespace lzh {
 namespace {
 
 // Sixteen tables: the CRC of 16 bytes is folded at once, which keeps checking far faster than
-// decoding.
+// decoding. Made when the program starts: a table made at first use would need a thread-safe
+// guard, as the extraction runs on a thread of its own, and one made by the compiler would take
+// 8 KB of the program file.
 struct Crc16Tables {
     uint16_t t[16][256];
     Crc16Tables() {
@@ -19,15 +21,12 @@ struct Crc16Tables {
     }
 };
 
-const Crc16Tables& Tables() {
-    static const Crc16Tables tables;
-    return tables;
-}
+const Crc16Tables kTables;
 
 }  // namespace
 
 uint16_t UpdateCrc16(uint16_t crc, const uint8_t* p, size_t size) {
-    const auto& t = Tables().t;
+    const auto& t = kTables.t;
     unsigned c = crc;
     while (size >= 16) {
         c ^= p[0] | (p[1] << 8);

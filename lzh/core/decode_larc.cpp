@@ -32,6 +32,9 @@ struct Lz5InitialRing {
     }
 };
 
+// Made when the program starts, so that no first use has to be guarded against another thread.
+const Lz5InitialRing kInitialRing;
+
 size_t DistanceOf(size_t position, size_t writePosition, size_t ringSize) {
     size_t dist = (writePosition - position) & (ringSize - 1);
     return dist == 0 ? ringSize : dist;
@@ -80,9 +83,8 @@ Status DecodeLzs(MemberInput& in, OutputWindow& window) {
 
 Status DecodeLz5(MemberInput& in, OutputWindow& window) {
     const size_t kRing = 4096;
-    static const Lz5InitialRing initial;
     size_t ringPos = kRing - 18;
-    PlaceRing(window, initial.bytes, kRing, ringPos);
+    PlaceRing(window, kInitialRing.bytes, kRing, ringPos);
     unsigned flags = 0;  // the current flag byte, with a marker bit above the unused flags
     while (!window.Done()) {
         uint8_t* out = window.Position();

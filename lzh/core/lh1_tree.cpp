@@ -80,7 +80,7 @@ namespace {
 
 Lh1DistanceCode MakeDistanceCode() {
     // How many of the 64 values have a code of 3, 4, 5, 6, 7 and 8 bits.
-    static const int kCountOfLength[6] = {1, 3, 8, 12, 24, 16};
+    constexpr int kCountOfLength[6] = {1, 3, 8, 12, 24, 16};
     Lh1DistanceCode t{};
     int value = 0;
     unsigned code = 0;
@@ -99,11 +99,11 @@ Lh1DistanceCode MakeDistanceCode() {
     return t;
 }
 
+// Made when the program starts: no guarded first use between threads.
+const Lh1DistanceCode kDistanceCode = MakeDistanceCode();
+
 }  // namespace
 
-const Lh1DistanceCode& GetLh1DistanceCode() {
-    static const Lh1DistanceCode table = MakeDistanceCode();
-    return table;
-}
+const Lh1DistanceCode& GetLh1DistanceCode() { return kDistanceCode; }
 
 }  // namespace lzh
