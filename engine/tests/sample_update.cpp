@@ -1,6 +1,7 @@
 #include "engine/tests/sample_update.h"
 
 #include "engine/engine_messages.h"
+#include "engine/product_lock.h"
 #include "engine/update_run.h"
 #include "update/load_update_record.h"
 
@@ -16,7 +17,11 @@ bool FaultyFiles::Allow(const char* operation, const CString&) {
         return false;
     }
     if (count != failAt) return true;
-    if (crash) throw SimulatedCrash();
+    if (crash) {
+        // The killed process's handles close with it: its lock on the product goes.
+        CloseAllProductLocks();
+        throw SimulatedCrash();
+    }
     return false;
 }
 
