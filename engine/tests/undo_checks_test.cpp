@@ -15,27 +15,7 @@ using namespace engine_testing;
 
 namespace {
 
-// The sample product, updated once: what it was before, and what the update made of it.
-struct Updated : SampleUpdate {
-    TreeSnapshot before, after;
-    ScriptedPrompt user;
-
-    Updated() {
-        before = All();
-        FileOperations files;
-        EXPECT_EQ(Run(files), kRunClose);
-        EXPECT_TRUE(Succeeded());
-        after = All();
-    }
-    int Undo(FileOperations& files) {
-        return UndoUpdate(record.m_strDestFolder, record.m_strSettingsFile, user, files);
-    }
-    int Undo() {
-        FileOperations files;
-        return Undo(files);
-    }
-    std::string last() const { return target + "mendor-journal\\last\\"; }
-};
+using Updated = UpdatedSample;
 
 // Opened as another program (or another run) holds a file: no sharing at all.
 struct Held {
@@ -154,11 +134,12 @@ void EditAfterTheUpdate(Updated& product) {
 
 const char* const kEdited[] = {"MASTER\\1\\zai001-3.mst", "vemora1.ini", "README.TXT"};
 
-// Undo names every file changed since the update and asks; いいえ changes nothing, はい keeps each
-// changed file in the folder the question names, then puts the product back.
+// Undo names every file changed since the update and asks; いいえ changes nothing, and so does
+// any other answer than はい (an unattended answerer's OK); はい keeps each changed file in the
+// folder the question names, then puts the product back.
 TEST(UndoOverUserWork, ChangedFilesAreNamedAndKeptOrNothingChanges) {
-    for (const int answer : {IDNO, IDYES}) {
-        SCOPED_TRACE(answer == IDYES ? "yes" : "no");
+    for (const int answer : {IDNO, IDOK, IDYES}) {
+        SCOPED_TRACE(answer);
         Updated product;
         EditAfterTheUpdate(product);
         const TreeSnapshot edited = product.All();
@@ -177,10 +158,15 @@ TEST(UndoOverUserWork, ChangedFilesAreNamedAndKeptOrNothingChanges) {
         const size_t end = question.text.find(' ', at);
         const std::string kept =
             product.target + question.text.substr(at, end - at);
-        if (answer == IDNO) {
+        if (answer != IDYES) {
             EXPECT_EQ(product.user.asked.size(), 2u);
             EXPECT_EQ(Differences(product.All(), edited), "");
             EXPECT_FALSE(FileExists(kept));
+            // The log names the files, for a run nobody watched.
+            const std::string log = ReadFileBytes(product.target + "Mendor.log");
+            for (const char* file : kEdited)
+                EXPECT_TRUE(Contains(log, product.target + file)) << file;
+            EXPECT_TRUE(Contains(log, "変更されたﾌｧｲﾙあり 中止")) << log;
             continue;
         }
         EXPECT_EQ(product.user.asked.back().text, kMsgUndone);
@@ -242,14 +228,12 @@ TEST(UndoOverUserWork, RecordOfWrittenFilesReadsBack) {
 TEST(UndoChecksFirst, FileAddedToAFolderTheUpdateMadeIsKept) {
     Updated product;
     ASSERT_TRUE(WriteFileBytes(product.target + "DATA\\mine.txt", "mine"));
+    const TreeSnapshot withMine = product.All();
     product.user.answers = {IDOK};
     EXPECT_EQ(product.Undo(), kRunClose);
     EXPECT_EQ(product.user.Texts(), (std::vector<std::string>{kMsgConfirmUndo, kMsgUndone}));
     TreeSnapshot expected = product.before;
-    expected["DATA\\"] = product.after.at("DATA\\");
-    expected["DATA\\mine.txt"] = product.after.count("DATA\\mine.txt")
-                                     ? product.after.at("DATA\\mine.txt")
-                                     : Snapshot(product.target)["DATA\\mine.txt"];
+    for (const char* kept : {"DATA\\", "DATA\\mine.txt"}) expected[kept] = withMine.at(kept);
     EXPECT_EQ(Differences(product.All(), expected), "");
     EXPECT_FALSE(FileExists(product.target + "mendor-journal"));
 }
@@ -334,7 +318,7 @@ TEST(UndoKilled, TheNextStartFinishesItFirst) {
             EXPECT_EQ(texts, std::vector<std::string>{kMsgSuccess});
             EXPECT_EQ(result, kRunClose);
         }
-        EXPECT_EQ(Differences(product.All(), product.after), "");
+        EXPECT_EQ(Differences(product.Product(), product.after), "");
         RestoreFailure failure;
         ASSERT_TRUE(UndoLastUpdate(files, product.target.c_str(), failure)) << failure.path.str();
         EXPECT_EQ(Differences(product.All(), product.before), "");

@@ -29,25 +29,7 @@ class FirstMoveFails : public FileOperations {
     int moved = 0;
 };
 
-// The sample product, updated once: what it was before, and what the update made of it.
-struct UpdatedProduct : SampleUpdate {
-    TreeSnapshot before, after;
-    ScriptedPrompt user;
-
-    UpdatedProduct() {
-        before = All();
-        FileOperations files;
-        EXPECT_EQ(Run(files), kRunClose);
-        EXPECT_TRUE(Succeeded());
-        after = Product();
-    }
-    int Undo(FileOperations& files) {
-        return UndoUpdate(record.m_strDestFolder, record.m_strSettingsFile, user, files);
-    }
-    bool CanUndo() const {
-        return CanUndoLastUpdate(record.m_strDestFolder, record.m_strSettingsFile);
-    }
-};
+using UpdatedProduct = UpdatedSample;
 
 TEST(UndoUpdate, ConfirmedUndoPutsTheProductBackAndRemovesTheJournal) {
     UpdatedProduct product;
