@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "digest/sha256.h"
 #include "engine/engine_messages.h"
 #include "engine/journal_format.h"
 #include "engine/path_parts.h"
@@ -40,28 +39,6 @@ bool ReadWholeFile(const CString& path, std::string& bytes) {
         bytes.append(buffer, got);
     CloseHandle(file);
     return ok;
-}
-
-// The size and SHA-256 of a file as it is on the disk.
-bool Digest(const CString& path, WrittenFile& file) {
-    HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
-    Sha256 hash;
-    std::vector<char> buffer(1 << 16);
-    DWORD got = 0;
-    bool ok = true;
-    file.size = 0;
-    while ((ok = ReadFile(handle, buffer.data(), static_cast<DWORD>(buffer.size()), &got,
-                          nullptr) != FALSE) &&
-           got > 0) {
-        hash.Update(buffer.data(), got);
-        file.size += got;
-    }
-    CloseHandle(handle);
-    const bool hashed = hash.Ok();
-    file.sha256 = ToHex(hash.Final());
-    return ok && hashed;
 }
 
 bool IsFolder(const CString& path) {
@@ -383,7 +360,9 @@ bool UpdateJournal::RecordWritten() {
         if (!PathExists(path) || IsFolder(path)) continue;
         WrittenFile file;
         file.path = NameOnDisk(path).str();
-        if (!Digest(path, file)) return false;
+        // A file that cannot be read now keeps a digest that matches no file: an undo then
+        // counts it as changed and asks, rather than drop what it holds unasked.
+        if (!m_files.Digest(path, file.size, file.sha256)) file.sha256.assign(64, '0');
         text += WrittenLine(file);
     }
     const CString list = RunJournalFolder(m_target) + kWrittenFile;
@@ -496,11 +475,13 @@ std::vector<CString> ChangedSinceLastUpdate(const CString& targetFolder) {
     std::vector<CString> changed;
     std::string bytes;
     if (!ReadWholeFile(LastJournalFolder(targetFolder) + kWrittenFile, bytes)) return changed;
+    FileOperations system;
     for (const WrittenFile& written : ParseWrittenList(bytes)) {
         const CString path(written.path);
         if (!PathExists(path) || IsFolder(path)) continue;
         WrittenFile now;
-        if (!Digest(path, now) || now.size != written.size || now.sha256 != written.sha256)
+        if (!system.Digest(path, now.size, now.sha256) || now.size != written.size ||
+            now.sha256 != written.sha256)
             changed.push_back(path);
     }
     return changed;

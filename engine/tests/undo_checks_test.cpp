@@ -2,6 +2,8 @@
 // after the update, steps that cannot be done, and an undo that is killed part way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/engine_messages.h"
 #include "engine/journal_format.h"
 #include "engine/product_lock.h"
@@ -192,6 +194,36 @@ TEST(UndoOverUserWork, JournalWithoutTheRecordOfWrittenFilesStillUndoes) {
     EXPECT_EQ(product.Undo(), kRunClose);
     EXPECT_EQ(product.user.Texts(), (std::vector<std::string>{kMsgConfirmUndo, kMsgUndone}));
     EXPECT_EQ(Differences(product.All(), product.before), "");
+}
+
+// A written file that could not be read at the commit has no digest to compare: undo names it
+// as changed, and nothing else.
+TEST(UndoOverUserWork, FileUnreadableAtTheCommitIsNamed) {
+    struct ReadmeUnreadable : FileOperations {
+        bool Digest(const CString& path, unsigned long long& size, std::string& sha256) override {
+            return path.str().find("README.TXT") == std::string::npos &&
+                   FileOperations::Digest(path, size, sha256);
+        }
+    };
+    SampleUpdate sample;
+    const TreeSnapshot before = sample.All();
+    ReadmeUnreadable files;
+    ASSERT_EQ(sample.Run(files), kRunClose);
+    ASSERT_TRUE(sample.Succeeded());
+    ScriptedPrompt user;
+    user.answers = {IDOK, IDYES};
+    FileOperations plain;
+    EXPECT_EQ(UndoUpdate(sample.record.m_strDestFolder, sample.record.m_strSettingsFile, user, plain),
+              kRunClose);
+    ASSERT_EQ(user.asked.size(), 3u);
+    const std::string& question = user.asked[1].text;
+    EXPECT_TRUE(Contains(question, sample.target + "README.TXT\n")) << question;
+    // One file named: the head line, the file, the question.
+    EXPECT_EQ(std::count(question.begin(), question.end(), '\n'), 2) << question;
+    TreeSnapshot now = sample.All();
+    for (auto it = now.begin(); it != now.end();)
+        it = it->first.rfind("mendor-kept", 0) == 0 ? now.erase(it) : std::next(it);
+    EXPECT_EQ(Differences(now, before), "");
 }
 
 // Each line of the record of written files reads back; a damaged line is passed over.
