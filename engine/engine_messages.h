@@ -41,3 +41,18 @@ constexpr const char kMsgRestoreFailedFileSaved[] = "%s (更新前のﾌｧｲ�
 constexpr const char kMsgAlreadyApplied[] =
     "このｱｯﾌﾟﾃﾞｲﾄは既に適用されています。元に戻すには、ｲﾝｽﾄｰﾙ先ﾌｫﾙﾀﾞの指定で"
     "「更新前に戻す」を選んでください。";
+constexpr const char kMsgAnotherRunning[] =
+    "この製品は他のｱｯﾌﾟﾃﾞｲﾄが更新中です。終了するまで待ってから、もう一度実行してください。";
+constexpr const char kMsgUndoFinished[] =
+    "前回の更新前に戻す処理が途中で終了していたため、続きを実行して製品を更新前の状態に戻しました。";
+constexpr const char kMsgUndoChangedFiles[] =
+    "次のﾌｧｲﾙは更新の後に変更されています。更新前の状態に戻すと、これらの変更は製品から無くなります。";
+constexpr const char kMsgUndoChangedFilesAsk[] =
+    "[はい]を押すと、変更後のﾌｧｲﾙを %s に保存してから更新前の状態に戻します。"
+    "[いいえ]を押すと、何も変更せずに中止します。";
+constexpr const char kMsgUndoBlocked[] =
+    "次のﾌｧｲﾙを更新前の状態に戻せないため、何も変更せずに中止しました。ｻﾎﾟｰﾄ窓口にご連絡ください。";
+constexpr const char kMsgUndoSavedCopyMissing[] = "%s (更新前のﾌｧｲﾙ %s がありません)";
+constexpr const char kMsgUndoFolderMissing[] = "%s (ﾌｫﾙﾀﾞがありません)";
+constexpr const char kMsgUndoKeepFailed[] =
+    "%sを %s に保存できなかったため、何も変更せずに中止しました。";

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <vector>
+
+#include "digest/sha256.h"
 #include "engine/win32_files.h"
 
 bool FileOperations::Move(const CString& from, const CString& to) {
@@ -67,6 +70,27 @@ bool FileOperations::Flush(const CString& path) {
     }
     if (readOnly) SetFileAttributesA(path, attributes);
     return ok;
+}
+
+bool FileOperations::Digest(const CString& path, unsigned long long& size, std::string& sha256) {
+    size = 0;
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    Sha256 hash;
+    std::vector<char> buffer(1 << 16);
+    DWORD got = 0;
+    bool ok = true;
+    while ((ok = ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &got,
+                          nullptr) != FALSE) &&
+           got > 0) {
+        hash.Update(buffer.data(), got);
+        size += got;
+    }
+    CloseHandle(file);
+    const bool hashed = hash.Ok();
+    sha256 = ToHex(hash.Final());
+    return ok && hashed;
 }
 
 bool FileOperations::WriteProfile(const char* section, const char* key, const char* value,

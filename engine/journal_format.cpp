@@ -82,3 +82,31 @@ bool IsComplete(const std::vector<JournalRecord>& records) {
         if (r.kind == JournalRecord::Complete) return true;
     return false;
 }
+
+std::string WrittenLine(const WrittenFile& file) {
+    return std::to_string(file.size) + "\t" + file.sha256 + "\t" + file.path + "\n";
+}
+
+std::vector<WrittenFile> ParseWrittenList(const std::string& bytes) {
+    std::vector<WrittenFile> files;
+    size_t start = 0;
+    for (size_t end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = bytes.substr(start, end - start);
+        const size_t first = line.find('\t');
+        if (first == 0 || first == std::string::npos || first > 19) continue;
+        const size_t second = line.find('\t', first + 1);
+        if (second != first + 65 || second + 1 >= line.size()) continue;
+        WrittenFile file;
+        bool digits = true;
+        for (size_t i = 0; i < first; ++i) {
+            if (line[i] < '0' || line[i] > '9') digits = false;
+            else file.size = file.size * 10 + static_cast<unsigned>(line[i] - '0');
+        }
+        file.sha256 = line.substr(first + 1, 64);
+        for (char c : file.sha256)
+            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) digits = false;
+        file.path = line.substr(second + 1);
+        if (digits && IsPlainText(file.path)) files.push_back(file);
+    }
+    return files;
+}

@@ -10,6 +10,10 @@ const char* AnswerName(int answer) {
         return "キャンセル";
     case IDRETRY:
         return "再試行";
+    case IDYES:
+        return "はい";
+    case IDNO:
+        return "いいえ";
     default:
         return "?";
     }

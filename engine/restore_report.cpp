@@ -20,6 +20,10 @@ CString FailedFileLine(const CString& path, const CString& savedCopy) {
 }  // namespace
 
 void ReportRestoreFailure(const RestoreFailure& failure, UserPrompt& prompt) {
+    if (failure.busy) {
+        Tell(prompt, kMsgAnotherRunning, kCaptionError);
+        return;
+    }
     if (!failure.more.empty()) {
         // Every file not put back, one a line.
         CString text = CString(kMsgRestoreFailedFiles) + "\n" +
@@ -37,12 +41,18 @@ void ReportRestoreFailure(const RestoreFailure& failure, UserPrompt& prompt) {
 }
 
 bool RecoverAndReport(FileOperations& files, const CString& targetFolder, UserPrompt& prompt,
-                      UpdateLog* log) {
+                      UpdateLog* log, Recovery* recovery) {
     RestoreFailure failure;
-    switch (RecoverInterruptedRun(files, targetFolder, failure, log)) {
+    const Recovery found = RecoverInterruptedRun(files, targetFolder, failure, log);
+    if (recovery) *recovery = found;
+    switch (found) {
         case Recovery::Restored:
             Tell(prompt, kMsgRecovered, kCaptionConfirm);
             return true;
+        case Recovery::UndoFinished:
+            Tell(prompt, kMsgUndoFinished, kCaptionConfirm);
+            return true;
+        case Recovery::Busy:
         case Recovery::Failed:
             ReportRestoreFailure(failure, prompt);
             return false;

@@ -15,4 +15,5 @@ enum class RunOutcome {
     FileInUse,
     RestoreFailed,       // putting the product back failed; the journal is kept
     AlreadyApplied,      // the product holds this update already; nothing was written
+    Busy,                // another run holds the product; nothing was looked at or written
 };

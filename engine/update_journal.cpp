@@ -4,8 +4,10 @@
 
 #include <vector>
 
+#include "engine/engine_messages.h"
 #include "engine/journal_format.h"
 #include "engine/path_parts.h"
+#include "engine/product_lock.h"
 #include "engine/win32_files.h"
 #include "framework/file_find.h"
 #include "lzh/command/extract.h"
@@ -13,6 +15,7 @@
 namespace {
 
 constexpr const char kJournalFile[] = "journal.txt";
+constexpr const char kWrittenFile[] = "written.txt";
 // Beside a file put back by copying (its saved copy lies on another volume), until renamed.
 constexpr const char kRestoreSuffix[] = ".mendor-restore";
 // A saved copy put back by copying, left for the journal's removal.
@@ -74,6 +77,18 @@ bool RemoveFolderTree(FileOperations& files, const CString& folder) {
     const CString path = WithoutSeparator(folder);
     if (IsReadOnly(path) && !files.SetAttributes(path, FILE_ATTRIBUTE_NORMAL)) return false;
     return files.RemoveFolder(path);
+}
+
+bool IsEmptyFolder(const CString& path) {
+    CFileFind find;
+    bool empty = true;
+    if (find.FindFile(path + "\\*")) {
+        while (empty && find.FindNextFile())
+            if (!find.IsDots()) empty = false;
+    }
+    const bool failed = find.Failed();
+    find.Close();
+    return empty && !failed;
 }
 
 bool ReadJournal(const CString& folder, std::vector<JournalRecord>& records) {
@@ -181,6 +196,9 @@ bool UndoRecord(FileOperations& files, const CString& folder, const JournalRecor
                note("削除", path);
     case JournalRecord::CreatedFolder:
         if (!IsFolder(path)) return true;
+        // What still lies in it was put there by the user after the update: it stays, and so
+        // does the folder.
+        if (!IsEmptyFolder(path)) return note("フォルダ残す", path);
         return files.RemoveFolder(path) && note("フォルダ削除", path);
     case JournalRecord::Complete:
         return true;
@@ -241,7 +259,7 @@ bool RestoreJournal(FileOperations& files, const CString& folder, RestoreFailure
 void RemoveEmptyRoot(FileOperations& files, const CString& target) {
     const CString root = JournalRoot(target);
     if (IsFolder(root) && !PathExists(LastJournalFolder(target)) &&
-        !PathExists(RunJournalFolder(target)))
+        !PathExists(RunJournalFolder(target)) && !PathExists(UndoJournalFolder(target)))
         files.RemoveFolder(WithoutSeparator(root));
 }
 
@@ -261,6 +279,9 @@ CString JournalRoot(const CString& targetFolder) { return targetFolder + "mendor
 CString RunJournalFolder(const CString& targetFolder) { return JournalRoot(targetFolder) + "run\\"; }
 CString LastJournalFolder(const CString& targetFolder) {
     return JournalRoot(targetFolder) + "last\\";
+}
+CString UndoJournalFolder(const CString& targetFolder) {
+    return JournalRoot(targetFolder) + "undo\\";
 }
 
 UpdateJournal::UpdateJournal(FileOperations& files, const CString& targetFolder, UpdateLog* log)
@@ -331,8 +352,25 @@ bool UpdateJournal::FlushWritten() {
     return true;
 }
 
+// The size and SHA-256 of every file the run wrote, on the disk before the record that marks the
+// run complete: an undo can then tell which of them the user changed since.
+bool UpdateJournal::RecordWritten() {
+    std::string text;
+    for (const CString& path : m_written) {
+        if (!PathExists(path) || IsFolder(path)) continue;
+        WrittenFile file;
+        file.path = NameOnDisk(path).str();
+        // A file that cannot be read now keeps a digest that matches no file: an undo then
+        // counts it as changed and asks, rather than drop what it holds unasked.
+        if (!m_files.Digest(path, file.size, file.sha256)) file.sha256.assign(64, '0');
+        text += WrittenLine(file);
+    }
+    const CString list = RunJournalFolder(m_target) + kWrittenFile;
+    return m_files.Delete(list) && m_files.AppendFlushed(list, text);
+}
+
 bool UpdateJournal::Commit() {
-    if (!Begin() || !FlushWritten()) return false;
+    if (!Begin() || !FlushWritten() || !RecordWritten()) return false;
     if (!Append(JournalLine({JournalRecord::Complete, 0, std::string()}))) return false;
     m_started = false;
     // The update is complete from here on; putting the journal in place is finished by the
@@ -349,8 +387,10 @@ bool UpdateJournal::Restore(RestoreFailure& failure) {
     return true;
 }
 
-Recovery RecoverInterruptedRun(FileOperations& files, const CString& targetFolder,
-                               RestoreFailure& failure, UpdateLog* log) {
+namespace {
+
+Recovery RecoverRun(FileOperations& files, const CString& targetFolder, RestoreFailure& failure,
+                    UpdateLog* log) {
     const CString run = RunJournalFolder(targetFolder);
     if (!PathExists(run)) {
         // A run cut short while making the journal folder left it empty.
@@ -371,6 +411,28 @@ Recovery RecoverInterruptedRun(FileOperations& files, const CString& targetFolde
     return readable && records.empty() ? Recovery::None : Recovery::Restored;
 }
 
+}  // namespace
+
+Recovery RecoverInterruptedRun(FileOperations& files, const CString& targetFolder,
+                               RestoreFailure& failure, UpdateLog* log) {
+    ProductLock lock(targetFolder);
+    if (lock.IsBusy()) {
+        failure = RestoreFailure();
+        failure.busy = true;
+        return Recovery::Busy;
+    }
+    // An undo interrupted part way left the product a mix of before and after the update: the
+    // user asked for the product as before, and that is finished first.
+    const CString undo = UndoJournalFolder(targetFolder);
+    const bool undoFinished = PathExists(undo);
+    if (undoFinished) {
+        if (log) log->Line("中断された戻し " + undo);
+        if (!RestoreJournal(files, undo, failure, log)) return Recovery::Failed;
+    }
+    const Recovery run = RecoverRun(files, targetFolder, failure, log);
+    return undoFinished && run != Recovery::Failed ? Recovery::UndoFinished : run;
+}
+
 bool HasLastUpdate(const CString& targetFolder) {
     std::vector<JournalRecord> records;
     const CString last = LastJournalFolder(targetFolder);
@@ -379,7 +441,127 @@ bool HasLastUpdate(const CString& targetFolder) {
 
 bool UndoLastUpdate(FileOperations& files, const CString& targetFolder, RestoreFailure& failure,
                     UpdateLog* log) {
-    if (!RestoreJournal(files, LastJournalFolder(targetFolder), failure, log)) return false;
+    ProductLock lock(targetFolder);
+    if (lock.IsBusy()) {
+        failure = RestoreFailure();
+        failure.busy = true;
+        return false;
+    }
+    const CString last = LastJournalFolder(targetFolder);
+    const CString undo = UndoJournalFolder(targetFolder);
+    // The journal becomes the undo's before the first file goes back: a start after a kill
+    // finds it there and finishes the undo.
+    if (!PathExists(undo) && !files.MoveFolder(WithoutSeparator(last), WithoutSeparator(undo))) {
+        failure = RestoreFailure();
+        failure.path = last;
+        return false;
+    }
+    if (!RestoreJournal(files, undo, failure, log)) return false;
     RemoveEmptyRoot(files, targetFolder);
     return true;
 }
+
+namespace {
+
+std::vector<JournalRecord> LastRecords(const CString& targetFolder) {
+    std::vector<JournalRecord> records;
+    if (!ReadJournal(LastJournalFolder(targetFolder), records)) records.clear();
+    return records;
+}
+
+}  // namespace
+
+std::vector<CString> ChangedSinceLastUpdate(const CString& targetFolder) {
+    std::vector<CString> changed;
+    std::string bytes;
+    if (!ReadWholeFile(LastJournalFolder(targetFolder) + kWrittenFile, bytes)) return changed;
+    FileOperations system;
+    for (const WrittenFile& written : ParseWrittenList(bytes)) {
+        const CString path(written.path);
+        if (!PathExists(path) || IsFolder(path)) continue;
+        WrittenFile now;
+        if (!system.Digest(path, now.size, now.sha256) || now.size != written.size ||
+            now.sha256 != written.sha256)
+            changed.push_back(path);
+    }
+    return changed;
+}
+
+std::vector<CString> UndoObstacles(const CString& targetFolder) {
+    std::vector<CString> obstacles;
+    const CString last = LastJournalFolder(targetFolder);
+    std::vector<JournalRecord> records;
+    if (!ReadJournal(last, records)) {
+        obstacles.push_back(last + kJournalFile);
+        return obstacles;
+    }
+    for (const JournalRecord& record : records) {
+        if (record.kind != JournalRecord::SavedFile) continue;
+        const CString path(record.path);
+        const CString saved = SavedCopy(last, record.saved);
+        if (!PathExists(saved))
+            obstacles.push_back(FormatString(kMsgUndoSavedCopyMissing, path.c_str(), saved.c_str()));
+        else if (!IsFolder(WithoutSeparator(SplitPath(path).folder)))
+            obstacles.push_back(FormatString(kMsgUndoFolderMissing, path.c_str()));
+    }
+    return obstacles;
+}
+
+std::vector<CString> FilesToUndo(const CString& targetFolder) {
+    std::vector<CString> paths;
+    for (const JournalRecord& record : LastRecords(targetFolder)) {
+        if (record.kind != JournalRecord::SavedFile && record.kind != JournalRecord::AbsentFile)
+            continue;
+        const CString path(record.path);
+        if (PathExists(path) && !IsFolder(path)) paths.push_back(path);
+    }
+    return paths;
+}
+
+CString NewKeptFolder(const CString& targetFolder) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const CString base = targetFolder + FormatString("mendor-kept\\%04u%02u%02u-%02u%02u%02u",
+                                                     now.wYear, now.wMonth, now.wDay, now.wHour,
+                                                     now.wMinute, now.wSecond);
+    CString folder = base;
+    for (int n = 2; PathExists(folder); ++n) folder = base + FormatString("-%d", n);
+    return folder + "\\";
+}
+
+bool KeepAside(FileOperations& files, const CString& targetFolder,
+               const std::vector<CString>& paths, const CString& keptFolder, CString& failed) {
+    CString upperTarget = targetFolder;
+    upperTarget.MakeUpper();
+    for (const CString& path : paths) {
+        failed = path;
+        CString upper = path;
+        upper.MakeUpper();
+        // Below the product: its place there; elsewhere: its full path, the drive's colon left
+        // out ("C\WINDOWS\X.INI").
+        std::string relative;
+        if (upper.str().compare(0, upperTarget.str().size(), upperTarget.str()) == 0) {
+            relative = path.str().substr(upperTarget.str().size());
+        } else {
+            for (const char c : path.str())
+                if (c != ':') relative += c;
+        }
+        while (!relative.empty() && relative[0] == '\\') relative.erase(0, 1);
+        // Each folder on the way, made once; a trail byte of a double-byte character that is
+        // "\" ends no folder.
+        const std::string kept = keptFolder.str() + relative;
+        for (size_t at = 0; at < kept.size(); ++at) {
+            if (IsDBCSLeadByte(static_cast<BYTE>(kept[at]))) {
+                ++at;
+                continue;
+            }
+            if (kept[at] != '\\' || at < 3) continue;
+            const CString folder(kept.substr(0, at));
+            if (!IsFolder(folder) && !files.MakeFolder(folder)) return false;
+        }
+        if (!files.Copy(path, kept.c_str()) || !files.Flush(kept.c_str())) return false;
+    }
+    failed.Empty();
+    return true;
+}
+

@@ -5,9 +5,15 @@
 // recorded; each record is on the disk before its change is made. A run that does not complete
 // is put back from the journal; a complete journal is kept as the last update, to be undone.
 //
-// Layout: <product>mendor-journal\ (hidden) holds run\ (the journal of a run in progress) and
-// last\ (the complete journal of the last update). Each holds journal.txt and the saved copies
-// <n>.sav. A new update's journal replaces last\ only once the new update is complete.
+// Layout: <product>mendor-journal\ (hidden) holds run\ (the journal of a run in progress),
+// last\ (the complete journal of the last update) and undo\ (the last update's journal while an
+// undo puts it back). Each holds journal.txt and the saved copies <n>.sav; a complete one also
+// written.txt, the size and SHA-256 of every file the update wrote. A new update's journal
+// replaces last\ only once the new update is complete.
+//
+// Every run holds the product's lock (engine/product_lock.h) from before it reads a journal:
+// recovery and undo take it themselves, so no run ever puts back the journal of a run still
+// going.
 //
 // What reaches the disk in which order (a power cut keeps the names of files renamed or made
 // before it, but only the data that was flushed):
@@ -30,6 +36,8 @@ struct RestoreFailure {
     // The steps that failed after this one (putting back goes on past a failure): each as its
     // path and its saved copy (empty when none), one after the other.
     std::vector<CString> more;
+    // Nothing was done: another run holds the product.
+    bool busy = false;
 };
 
 class UpdateJournal {
@@ -68,6 +76,7 @@ class UpdateJournal {
     CString SavedCopyPath(int number) const;
     bool SaveWhole(const CString& path, bool keepOriginal);
     bool FlushWritten();
+    bool RecordWritten();
 
     FileOperations& m_files;
     CString m_target;
@@ -83,22 +92,47 @@ class UpdateJournal {
 CString JournalRoot(const CString& targetFolder);
 CString RunJournalFolder(const CString& targetFolder);
 CString LastJournalFolder(const CString& targetFolder);
+CString UndoJournalFolder(const CString& targetFolder);
 
 enum class Recovery {
     None,      // no run was interrupted
     Restored,  // an interrupted run was put back
     Finished,  // a run was complete but its journal not yet in place: done now
     Failed,    // putting back failed; see the failure
+    Busy,      // another run holds the product: nothing was looked at
+    UndoFinished,  // an undo had been interrupted: it was finished now
 };
 
-// At the start of a run: a journal of a run that never completed means the product holds part
-// of an update; it is put back now. Running this again after it was itself interrupted
-// finishes it.
+// At the start of a run: an undo that was interrupted is finished first; then a journal of a run
+// that never completed means the product holds part of an update; it is put back now. Running
+// this again after it was itself interrupted finishes it. Takes the product's lock.
 Recovery RecoverInterruptedRun(FileOperations& files, const CString& targetFolder,
                                RestoreFailure& failure, UpdateLog* log = nullptr);
 
 // True when the product holds the complete journal of an earlier update.
 bool HasLastUpdate(const CString& targetFolder);
-// Puts the product back as it was before the last update, and removes that journal.
+// Puts the product back as it was before the last update, and removes that journal. The journal
+// first becomes the undo's (one rename): from then on an undo that is interrupted is finished by
+// the next start. Takes the product's lock. A folder the update made that holds files the user
+// put there stays, with them.
 bool UndoLastUpdate(FileOperations& files, const CString& targetFolder, RestoreFailure& failure,
                     UpdateLog* log = nullptr);
+
+// Before an undo changes anything: the files the last update wrote that were changed since, by
+// size or SHA-256 (none for a journal that has no record of them). A file since removed is not
+// changed: nothing of the user's would be lost with it.
+std::vector<CString> ChangedSinceLastUpdate(const CString& targetFolder);
+// Before an undo changes anything: the steps it could not do, one line each naming the file and
+// why (a saved copy missing, the folder of a file to put back gone). Empty: every step can be
+// done. Files held open are not counted here; see FilesToUndo.
+std::vector<CString> UndoObstacles(const CString& targetFolder);
+// Every file of the product the undo replaces or removes, for the check for files in use.
+std::vector<CString> FilesToUndo(const CString& targetFolder);
+// Copies each file into keptFolder (ready to take a file name) in its place below the product
+// folder (a file outside it under its full path without the colon), each flushed, so that an
+// undo that goes on loses nothing. False with the file that could not be kept.
+bool KeepAside(FileOperations& files, const CString& targetFolder,
+               const std::vector<CString>& paths, const CString& keptFolder, CString& failed);
+// A new folder for KeepAside in the product folder, named by the date and time, ready to take a
+// file name; not yet made.
+CString NewKeptFolder(const CString& targetFolder);

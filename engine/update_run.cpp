@@ -6,6 +6,7 @@
 #include "engine/logging_prompt.h"
 #include "engine/master_conversion_step.h"
 #include "engine/payload_install.h"
+#include "engine/product_lock.h"
 #include "engine/restore_report.h"
 #include "engine/system_location.h"
 #include "engine/update_journal.h"
@@ -83,8 +84,15 @@ int Run(UpdateRecord& record, const CString& programDirectory, UserPrompt& userP
         return Finish(context, RunOutcome::NoProduct, kRunBack);
     }
     CString& targetFolder = location.targetFolder;
+    // Held from before the journal is read until the run ends: another run's journal is never
+    // taken for the journal of a run that died.
+    const ProductLock lock(targetFolder);
     log.SetFile(ProductLogPath(targetFolder));
     log.Line("更新先 " + targetFolder);
+    if (lock.IsBusy()) {
+        Tell(prompt, kMsgAnotherRunning, kCaptionError);
+        return Finish(context, RunOutcome::Busy, kRunBack);
+    }
     if (!RecoverAndReport(files, targetFolder, prompt, &log))
         return Finish(context, RunOutcome::RestoreFailed, kRunClose);
     // The same update a second time would convert the masters again: it changes nothing.
@@ -165,6 +173,7 @@ const char* RunOutcomeName(RunOutcome outcome) {
     case RunOutcome::FileInUse: return "使用中のファイル";
     case RunOutcome::RestoreFailed: return "復元失敗";
     case RunOutcome::AlreadyApplied: return "適用済み";
+    case RunOutcome::Busy: return "他の更新が実行中";
     }
     return "?";
 }

@@ -6,8 +6,9 @@
 class UserPrompt {
   public:
     virtual ~UserPrompt() = default;
-    // buttons: MB_OK, MB_OKCANCEL or MB_RETRYCANCEL. Returns the button chosen (IDOK,
-    // IDCANCEL, IDRETRY).
+    // buttons: MB_OK, MB_OKCANCEL, MB_RETRYCANCEL or MB_YESNO. Returns the button chosen (IDOK,
+    // IDCANCEL, IDRETRY, IDYES, IDNO). An answerer that is no person answers anything but IDYES
+    // to a yes-or-no question, so that its default is the choice that changes nothing.
     virtual int Ask(const char* text, const char* caption, unsigned buttons) = 0;
 };
 

@@ -29,6 +29,9 @@ int ExitCodeOf(RunOutcome outcome) {
             return kFileInUse;
         case RunOutcome::RestoreFailed:
             return kRestoreFailed;
+        // Another run, unattended or not, holds the product.
+        case RunOutcome::Busy:
+            return kBusy;
     }
     return kWriteFailed;
 }

@@ -26,36 +26,6 @@ CString TempLogPath() {
     return CString(path) + "Mendor.log";
 }
 
-// Held for the whole run: a file in the product folder opened with no sharing, removed by the
-// system when the handle is closed, also when the run is killed.
-class FolderLock {
-  public:
-    enum State { Taken, Busy, NotTaken };
-    explicit FolderLock(const CString& folder) {
-        if (folder.IsEmpty()) {  // no folder named: the run finds no product either
-            m_state = NotTaken;
-            return;
-        }
-        m_file =
-            CreateFileA(folder + kLockFileName, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                        OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (m_file != INVALID_HANDLE_VALUE) return;
-        // Only another run holding the file refuses it with a sharing violation; a folder this
-        // run may not write to is left to the update itself to report.
-        m_state = GetLastError() == ERROR_SHARING_VIOLATION ? Busy : NotTaken;
-    }
-    ~FolderLock() {
-        if (m_file != INVALID_HANDLE_VALUE) CloseHandle(m_file);
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-    State state() const { return m_state; }
-
-  private:
-    HANDLE m_file = INVALID_HANDLE_VALUE;
-    State m_state = Taken;
-};
-
 const char* OptionErrorText(OptionError error) {
     switch (error) {
         case OptionError::MissingValue:
@@ -91,12 +61,8 @@ int Run(const CommandLineOptions& options, const CString& programDirectory, Upda
     record.m_strDestFolder = folder;
     log.Line(FormatString(kLogSilentStart, folder.c_str(), source.c_str()));
 
-    FolderLock lock(ReadyForName(folder));
-    if (lock.state() == FolderLock::Busy) {
-        log.SetFile(ProductLogPath(ReadyForName(folder)));
-        log.Line(FormatString(kLogBusy, folder.c_str()));
-        return exit_code::kBusy;
-    }
+    // The run takes the product's lock (engine/product_lock.h) before it reads the journal, as
+    // every run does; one that finds it held ends with kBusy.
     SilentPrompt prompt;
     SourceDiskFolders disks(source, log);
     LzhArchiveLibrary archive(nullptr);
@@ -104,6 +70,7 @@ int Run(const CommandLineOptions& options, const CString& programDirectory, Upda
     context.log = &log;
     context.diskFolders = &disks;
     RunUpdate(record, source, prompt, archive, context);
+    if (context.outcome == RunOutcome::Busy) log.Line(FormatString(kLogBusy, folder.c_str()));
     return ExitCodeOf(context.outcome);
 }
 

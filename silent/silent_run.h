@@ -7,6 +7,3 @@
 // Runs the update the options ask for, from the program's folder unless /source names another
 // (ready to take a file name). Returns the exit code (silent/exit_codes.h).
 int RunSilent(const CommandLineOptions& options, const CString& programDirectory);
-
-// The lock file that keeps a second unattended run off the same product folder.
-constexpr const char kLockFileName[] = "Mendor.lock";

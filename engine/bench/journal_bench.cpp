@@ -62,6 +62,12 @@ class WithoutJournal : public FileOperations {
     // Putting the written files on the disk before the commit record is the journal's: a run
     // without it leaves them to the system's cache.
     bool Flush(const CString&) override { return true; }
+    // So is the record of each written file's size and SHA-256, for an undo.
+    bool Digest(const CString&, unsigned long long& size, std::string& sha256) override {
+        size = 0;
+        sha256.assign(64, '0');
+        return true;
+    }
 
   private:
     static std::string Upper(const CString& path) {

@@ -65,6 +65,20 @@ TEST(EngineMessages, EveryTextAndCaptionAsTheUserReadsIt) {
         {kMsgAlreadyApplied,
          u8"このｱｯﾌﾟﾃﾞｲﾄは既に適用されています。元に戻すには、ｲﾝｽﾄｰﾙ先ﾌｫﾙﾀﾞの指定で"
          u8"「更新前に戻す」を選んでください。"},
+        {kMsgAnotherRunning,
+         u8"この製品は他のｱｯﾌﾟﾃﾞｲﾄが更新中です。終了するまで待ってから、もう一度実行してください。"},
+        {kMsgUndoFinished,
+         u8"前回の更新前に戻す処理が途中で終了していたため、続きを実行して製品を更新前の状態に戻しました。"},
+        {kMsgUndoChangedFiles,
+         u8"次のﾌｧｲﾙは更新の後に変更されています。更新前の状態に戻すと、これらの変更は製品から無くなります。"},
+        {kMsgUndoChangedFilesAsk,
+         u8"[はい]を押すと、変更後のﾌｧｲﾙを %s に保存してから更新前の状態に戻します。"
+         u8"[いいえ]を押すと、何も変更せずに中止します。"},
+        {kMsgUndoBlocked,
+         u8"次のﾌｧｲﾙを更新前の状態に戻せないため、何も変更せずに中止しました。ｻﾎﾟｰﾄ窓口にご連絡ください。"},
+        {kMsgUndoSavedCopyMissing, u8"%s (更新前のﾌｧｲﾙ %s がありません)"},
+        {kMsgUndoFolderMissing, u8"%s (ﾌｫﾙﾀﾞがありません)"},
+        {kMsgUndoKeepFailed, u8"%sを %s に保存できなかったため、何も変更せずに中止しました。"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(std::string(c.constant), ShiftJisFromUtf8(c.utf8)) << c.utf8;

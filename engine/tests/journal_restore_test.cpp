@@ -74,7 +74,7 @@ TEST(JournalRestore, FinishedJournalIsRemovedWhole) {
     WriteFileBytes(bench.target + "new.dll", "new");
     ASSERT_TRUE(journal.Commit());
     EXPECT_FALSE(FileExists(bench.run));
-    EXPECT_EQ(ListFolder(bench.last), (std::vector<std::string>{"journal.txt"}));
+    EXPECT_EQ(ListFolder(bench.last), (std::vector<std::string>{"journal.txt", "written.txt"}));
 }
 
 // A rename cannot leave its volume; the volumes here are the top folders of the test folder.

@@ -1,5 +1,6 @@
 #include "engine/tests/power_cut_files.h"
 
+#include "engine/product_lock.h"
 #include "engine/tests/sample_update.h"
 #include "tests/support/test_support.h"
 
@@ -12,6 +13,9 @@ PowerCutFiles::PowerCutFiles(const std::string& folder) : m_folder(folder) {
 
 void PowerCutFiles::Cut() {
     CutAndGoOn();
+    // The process ends with the power: its lock file stays on the disk (frozen above), but
+    // nothing holds it any more.
+    CloseAllProductLocks();
     throw SimulatedCrash();
 }
 

@@ -1,6 +1,10 @@
 #include "engine/tests/sample_update.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/engine_messages.h"
+#include "engine/product_lock.h"
+#include "engine/undo_update.h"
 #include "engine/update_run.h"
 #include "update/load_update_record.h"
 
@@ -16,7 +20,11 @@ bool FaultyFiles::Allow(const char* operation, const CString&) {
         return false;
     }
     if (count != failAt) return true;
-    if (crash) throw SimulatedCrash();
+    if (crash) {
+        // The killed process's handles close with it: its lock on the product goes.
+        CloseAllProductLocks();
+        throw SimulatedCrash();
+    }
     return false;
 }
 
@@ -51,6 +59,27 @@ TreeSnapshot SampleUpdate::Product() const {
     for (auto it = tree.begin(); it != tree.end();)
         it = it->first.rfind("mendor-journal", 0) == 0 ? tree.erase(it) : std::next(it);
     return tree;
+}
+
+UpdatedSample::UpdatedSample() {
+    before = All();
+    FileOperations files;
+    EXPECT_EQ(Run(files), kRunClose);
+    EXPECT_TRUE(Succeeded());
+    after = Product();
+}
+
+int UpdatedSample::Undo(FileOperations& files) {
+    return UndoUpdate(record.m_strDestFolder, record.m_strSettingsFile, user, files);
+}
+
+int UpdatedSample::Undo() {
+    FileOperations files;
+    return Undo(files);
+}
+
+bool UpdatedSample::CanUndo() const {
+    return CanUndoLastUpdate(record.m_strDestFolder, record.m_strSettingsFile);
 }
 
 bool SampleUpdate::Succeeded() const {

@@ -46,4 +46,17 @@ struct SampleUpdate {
     UpdateProgress* progress = nullptr;  // given to the archive library when set
 };
 
+// The sample product, updated once: what it was before (All) and what the update made of it
+// (Product), and a scripted user for the undo.
+struct UpdatedSample : SampleUpdate {
+    UpdatedSample();
+    int Undo(FileOperations& files);
+    int Undo();
+    bool CanUndo() const;
+    std::string last() const { return target + "mendor-journal\\last\\"; }
+
+    TreeSnapshot before, after;
+    ScriptedPrompt user;
+};
+
 }  // namespace engine_testing

@@ -29,25 +29,7 @@ class FirstMoveFails : public FileOperations {
     int moved = 0;
 };
 
-// The sample product, updated once: what it was before, and what the update made of it.
-struct UpdatedProduct : SampleUpdate {
-    TreeSnapshot before, after;
-    ScriptedPrompt user;
-
-    UpdatedProduct() {
-        before = All();
-        FileOperations files;
-        EXPECT_EQ(Run(files), kRunClose);
-        EXPECT_TRUE(Succeeded());
-        after = Product();
-    }
-    int Undo(FileOperations& files) {
-        return UndoUpdate(record.m_strDestFolder, record.m_strSettingsFile, user, files);
-    }
-    bool CanUndo() const {
-        return CanUndoLastUpdate(record.m_strDestFolder, record.m_strSettingsFile);
-    }
-};
+using UpdatedProduct = UpdatedSample;
 
 TEST(UndoUpdate, ConfirmedUndoPutsTheProductBackAndRemovesTheJournal) {
     UpdatedProduct product;
@@ -109,23 +91,22 @@ TEST(UndoUpdate, NothingChangesWhenDeclinedOrNothingToUndo) {
     }
 }
 
-// A step of the undo that fails is reported with the file and its saved copy; the journal stays,
-// the check box is offered again, and the next undo finishes the job.
+// A step of the undo that fails is reported with the file and its saved copy; the journal stays
+// as the undo's, and the next start (here the next undo) finishes the job and says so.
 TEST(UndoUpdate, FailedStepIsReportedAndTheNextUndoFinishes) {
     UpdatedProduct product;
     FirstMoveFails failing;
     EXPECT_EQ(product.Undo(failing), kRunClose);
     ASSERT_EQ(product.user.asked.size(), 2u);
     EXPECT_EQ(product.user.asked[1].caption, kCaptionUpdateError);
-    EXPECT_NE(product.user.asked[1].text.find("mendor-journal\\last\\"), std::string::npos)
+    EXPECT_NE(product.user.asked[1].text.find("mendor-journal\\undo\\"), std::string::npos)
         << product.user.asked[1].text;
     EXPECT_NE(product.user.asked[1].text, kMsgUndone);
-    EXPECT_TRUE(product.CanUndo());
 
     FileOperations files;
     product.user.asked.clear();
     EXPECT_EQ(product.Undo(files), kRunClose);
-    EXPECT_EQ(product.user.Texts(), (std::vector<std::string>{kMsgConfirmUndo, kMsgUndone}));
+    EXPECT_EQ(product.user.Texts(), (std::vector<std::string>{kMsgUndoFinished}));
     EXPECT_EQ(Differences(product.All(), product.before), "");
 }
 
