@@ -43,8 +43,9 @@ function(mendor_add_test name)
   endif()
   cmake_parse_arguments(T "GUI;DRIVES" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  # GoogleTest's assertions, and tests that throw through the code under test, need exceptions.
-  target_compile_options(${name} PRIVATE -fexceptions)
+  # GoogleTest's assertions need exceptions, and the test's own frames the unwind tables that the
+  # program's code goes without; nothing may throw through the code under test.
+  target_compile_options(${name} PRIVATE -fexceptions -fasynchronous-unwind-tables)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
   if(WIN32)
     target_link_libraries(${name} PRIVATE mendor_test_support)

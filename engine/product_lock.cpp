@@ -22,10 +22,11 @@ struct HeldLocks {
     std::vector<HeldLock> locks;
 };
 
-HeldLocks& Held() {
-    static HeldLocks held;
-    return held;
-}
+// Made when the program starts: a function's static made at first use would need a thread-safe
+// guard, which links the exception machinery into Mendor.exe.
+HeldLocks g_held;
+
+HeldLocks& Held() { return g_held; }
 
 HeldLock* Find(HeldLocks& held, const std::string& key) {
     for (HeldLock& lock : held.locks)

@@ -38,10 +38,7 @@ struct LargeMemberRun : RunBench {
         files.cutAt = operation;
         CutInsideExtraction kill(files, block);
         LzhArchiveLibrary archive(nullptr, &kill);
-        try {
-            RunUpdate(record, updateFolder.c_str(), prompt, archive, files);
-        } catch (const SimulatedCrash&) {
-        }
+        EndsKilled([&] { RunUpdate(record, updateFolder.c_str(), prompt, archive, files); });
         if (operations) *operations = files.count;
         if (blocks) *blocks = kill.reports;
         if (!files.WasCut()) return false;

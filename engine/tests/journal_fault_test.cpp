@@ -107,7 +107,7 @@ TEST(JournalFaults, RunKilledAtAnyOperationIsRecoveredByTheNextStart) {
         FaultyFiles files;
         files.failAt = n;
         files.crash = true;
-        EXPECT_THROW(update.Run(files), SimulatedCrash);
+        EXPECT_TRUE(EndsKilled([&] { update.Run(files); }));
         FileOperations plain;
         RestoreFailure failure;
         const Recovery recovery = RecoverInterruptedRun(plain, update.target.c_str(), failure);
@@ -132,17 +132,14 @@ TEST(JournalFaults, RecoveryKilledAtAnyOperationFinishesWhenRunAgain) {
         FaultyFiles files;
         files.failAt = crashAt;
         files.crash = true;
-        EXPECT_THROW(update.Run(files), SimulatedCrash);
+        EXPECT_TRUE(EndsKilled([&] { update.Run(files); }));
         FaultyFiles recovery;
         if (m > 1) {
             recovery.failAt = m - 1;
             recovery.crash = true;
         }
         RestoreFailure failure;
-        try {
-            RecoverInterruptedRun(recovery, update.target.c_str(), failure);
-        } catch (const SimulatedCrash&) {
-        }
+        EndsKilled([&] { RecoverInterruptedRun(recovery, update.target.c_str(), failure); });
         if (m == 1) recoveryOperations = recovery.count + 1;
         FileOperations plain;
         EXPECT_NE(RecoverInterruptedRun(plain, update.target.c_str(), failure), Recovery::Failed);
@@ -157,7 +154,7 @@ TEST(JournalFaults, NextRunAfterACrashRestoresTellsAndUpdates) {
     FaultyFiles files;
     files.failAt = clean.commitRecord / 2;
     files.crash = true;
-    EXPECT_THROW(update.Run(files), SimulatedCrash);
+    EXPECT_TRUE(EndsKilled([&] { update.Run(files); }));
     FileOperations plain;
     EXPECT_EQ(update.Run(plain), 1);
     ASSERT_EQ(update.prompt.Texts(), (std::vector<std::string>{kMsgRecovered, kMsgSuccess}));

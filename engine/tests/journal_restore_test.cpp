@@ -117,10 +117,10 @@ TEST(JournalRestore, FileOnAnotherVolumeIsPutBackByCopying) {
         killed.failAt = n;
         killed.crash = true;
         RestoreFailure failure;
-        try {
-            EXPECT_EQ(RecoverInterruptedRun(killed, target.c_str(), failure), Recovery::Restored)
-                << failure.path.str();
-        } catch (const SimulatedCrash&) {
+        Recovery recovery = Recovery::Failed;
+        if (!EndsKilled([&] { recovery = RecoverInterruptedRun(killed, target.c_str(), failure); })) {
+            EXPECT_EQ(recovery, Recovery::Restored) << failure.path.str();
+        } else {
             // Killed while its journal was being removed, the restore leaves nothing to tell.
             TwoVolumes again(root.path());
             EXPECT_NE(RecoverInterruptedRun(again, target.c_str(), failure), Recovery::Failed)

@@ -16,7 +16,7 @@ void PowerCutFiles::Cut() {
     // The process ends with the power: its lock file stays on the disk (frozen above), but
     // nothing holds it any more.
     CloseAllProductLocks();
-    throw SimulatedCrash();
+    KillThisRun();
 }
 
 void PowerCutFiles::CutAndGoOn() {

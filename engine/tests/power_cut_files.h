@@ -27,7 +27,7 @@ class PowerCutFiles : public FileOperations {
     // Every file below the folder, as it is now, is on the disk.
     explicit PowerCutFiles(const std::string& folder);
 
-    // The power fails now: the folder's state is taken, and the run ends (SimulatedCrash).
+    // The power fails now: the folder's state is taken, and the run ends (KillThisRun).
     [[noreturn]] void Cut();
     // The power fails now, inside code that cannot be left by an exception (the archive library
     // holds its file open without sharing; a dead process's handles are closed, a thrown

@@ -80,10 +80,7 @@ TEST(PowerCut, ProductIsAsBeforeOrAsUpdatedWhereverThePowerFails) {
         files.cutAt = point.operation;
         CutInsideExtraction inside(files, point.block);
         update.progress = &inside;
-        try {
-            update.Run(files);
-        } catch (const SimulatedCrash&) {
-        }
+        EndsKilled([&] { update.Run(files); });
         ASSERT_TRUE(files.WasCut());
         files.Restart(point.lost);
 

@@ -23,7 +23,7 @@ bool FaultyFiles::Allow(const char* operation, const CString&) {
     if (crash) {
         // The killed process's handles close with it: its lock on the product goes.
         CloseAllProductLocks();
-        throw SimulatedCrash();
+        KillThisRun();
     }
     return false;
 }

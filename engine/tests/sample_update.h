@@ -6,14 +6,13 @@
 
 #include "engine/file_operations.h"
 #include "engine/tests/engine_test_support.h"
+#include "engine/tests/simulated_kill.h"
 #include "update/update_record.h"
 
 namespace engine_testing {
 
-// What a killed process leaves: the operation never returns.
-struct SimulatedCrash {};
 
-// Counts the operations; the one numbered failAt fails, or throws when crash is set. With
+// Counts the operations; the one numbered failAt fails, or ends the run there (KillThisRun) when crash is set. With
 // failRestore, the first move after that failure (a saved copy going back) fails too.
 class FaultyFiles : public FileOperations {
   public:

@@ -333,7 +333,7 @@ TEST(UndoKilled, TheNextStartFinishesItFirst) {
         killed.failAt = m;
         killed.crash = true;
         product.user.answers = {IDOK};
-        EXPECT_THROW(product.Undo(killed), SimulatedCrash);
+        EXPECT_TRUE(EndsKilled([&] { product.Undo(killed); }));
 
         FileOperations files;
         product.prompt.asked.clear();

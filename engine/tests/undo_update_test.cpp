@@ -120,7 +120,7 @@ TEST(UndoUpdate, RunCutShortSinceIsPutBackBeforeTheUndo) {
     FaultyFiles killed;
     killed.failAt = 12;
     killed.crash = true;
-    EXPECT_THROW(product.Run(killed), SimulatedCrash);
+    EXPECT_TRUE(EndsKilled([&] { product.Run(killed); }));
     ASSERT_TRUE(FileExists(RunJournalFolder(product.target.c_str()).str()));
 
     FileOperations files;
