@@ -2,9 +2,10 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <string_view>
 #include <vector>
 
-#include "digest/sha256.h"
 #include "engine/win32_files.h"
 
 bool FileOperations::Move(const CString& from, const CString& to) {
@@ -72,25 +73,38 @@ bool FileOperations::Flush(const CString& path) {
     return ok;
 }
 
-bool FileOperations::Digest(const CString& path, unsigned long long& size, std::string& sha256) {
+bool FileOperations::Digest(const CString& path, unsigned long long& size, std::string& hash) {
     size = 0;
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
-    Sha256 hash;
+    // Pieces of a fixed size whatever the reads return, so that equal content hashes alike.
     std::vector<char> buffer(1 << 16);
-    DWORD got = 0;
+    unsigned long long combined = 0;
     bool ok = true;
-    while ((ok = ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &got,
-                          nullptr) != FALSE) &&
-           got > 0) {
-        hash.Update(buffer.data(), got);
-        size += got;
+    for (bool end = false; ok && !end;) {
+        DWORD filled = 0;
+        while (filled < buffer.size()) {
+            DWORD got = 0;
+            ok = ReadFile(file, buffer.data() + filled, static_cast<DWORD>(buffer.size() - filled),
+                          &got, nullptr) != FALSE;
+            if (!ok || got == 0) {
+                end = true;
+                break;
+            }
+            filled += got;
+        }
+        if (filled == 0) break;
+        const unsigned long long piece =
+            std::hash<std::string_view>()(std::string_view(buffer.data(), filled));
+        combined = (combined ^ piece) * 0x100000001B3ull + (combined >> 29);
+        size += filled;
     }
     CloseHandle(file);
-    const bool hashed = hash.Ok();
-    sha256 = ToHex(hash.Final());
-    return ok && hashed;
+    char hex[17];
+    for (int i = 0; i < 16; ++i) hex[i] = "0123456789abcdef"[(combined >> (60 - 4 * i)) & 15];
+    hash.assign(hex, 16);
+    return ok;
 }
 
 bool FileOperations::WriteProfile(const char* section, const char* key, const char* value,

@@ -31,9 +31,12 @@ class FileOperations {
     // (renames, new files) before the data, and a power cut in between leaves a file of the
     // right name and size with zeros or old data in it.
     virtual bool Flush(const CString& path);
-    // The size and SHA-256 (64 lower-case hexadecimal digits) of the file as it is on the disk;
-    // false when it could not be read whole. Changes nothing, so it asks no Allow.
-    virtual bool Digest(const CString& path, unsigned long long& size, std::string& sha256);
+    // The size and a 64-bit hash of the content (16 lower-case hexadecimal digits) of the file as
+    // it is on the disk; false when it could not be read whole. It tells whether a file changed
+    // since, not who changed it: a fast hash, as it reads every byte an update wrote before the
+    // update may complete (SHA-256 through the system took 8 times as long). Changes nothing, so
+    // it asks no Allow.
+    virtual bool Digest(const CString& path, unsigned long long& size, std::string& hash);
     bool WriteProfile(const char* section, const char* key, const char* value,
                       const CString& iniPath);
     // One extraction command of the archive library; 0 = success, else its message.

@@ -84,7 +84,7 @@ bool IsComplete(const std::vector<JournalRecord>& records) {
 }
 
 std::string WrittenLine(const WrittenFile& file) {
-    return std::to_string(file.size) + "\t" + file.sha256 + "\t" + file.path + "\n";
+    return std::to_string(file.size) + "\t" + file.hash + "\t" + file.path + "\n";
 }
 
 std::vector<WrittenFile> ParseWrittenList(const std::string& bytes) {
@@ -95,15 +95,15 @@ std::vector<WrittenFile> ParseWrittenList(const std::string& bytes) {
         const size_t first = line.find('\t');
         if (first == 0 || first == std::string::npos || first > 19) continue;
         const size_t second = line.find('\t', first + 1);
-        if (second != first + 65 || second + 1 >= line.size()) continue;
+        if (second != first + 1 + kContentHashDigits || second + 1 >= line.size()) continue;
         WrittenFile file;
         bool digits = true;
         for (size_t i = 0; i < first; ++i) {
             if (line[i] < '0' || line[i] > '9') digits = false;
             else file.size = file.size * 10 + static_cast<unsigned>(line[i] - '0');
         }
-        file.sha256 = line.substr(first + 1, 64);
-        for (char c : file.sha256)
+        file.hash = line.substr(first + 1, kContentHashDigits);
+        for (char c : file.hash)
             if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) digits = false;
         file.path = line.substr(second + 1);
         if (digits && IsPlainText(file.path)) files.push_back(file);

@@ -26,12 +26,13 @@ bool ParseJournal(const std::string& bytes, std::vector<JournalRecord>& records)
 bool IsComplete(const std::vector<JournalRecord>& records);
 
 // The files a complete update wrote, as they were when it completed: written.txt beside the
-// journal, one line a file, "<size>\t<SHA-256 in hex>\t<path>". It is on the disk before the
+// journal, one line a file, "<size>\t<content hash in hex>\t<path>". It is on the disk before the
 // record that marks the update complete. A journal without it (kept by an earlier version) has
 // no such record: its files are taken as the update left them.
+constexpr size_t kContentHashDigits = 16;
 struct WrittenFile {
     unsigned long long size = 0;
-    std::string sha256;  // 64 lower-case hexadecimal digits
+    std::string hash;  // kContentHashDigits lower-case hexadecimal digits
     std::string path;
 };
 

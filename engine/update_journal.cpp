@@ -362,7 +362,7 @@ bool UpdateJournal::RecordWritten() {
         file.path = NameOnDisk(path).str();
         // A file that cannot be read now keeps a digest that matches no file: an undo then
         // counts it as changed and asks, rather than drop what it holds unasked.
-        if (!m_files.Digest(path, file.size, file.sha256)) file.sha256.assign(64, '0');
+        if (!m_files.Digest(path, file.size, file.hash)) file.hash.assign(kContentHashDigits, '0');
         text += WrittenLine(file);
     }
     const CString list = RunJournalFolder(m_target) + kWrittenFile;
@@ -480,8 +480,8 @@ std::vector<CString> ChangedSinceLastUpdate(const CString& targetFolder) {
         const CString path(written.path);
         if (!PathExists(path) || IsFolder(path)) continue;
         WrittenFile now;
-        if (!system.Digest(path, now.size, now.sha256) || now.size != written.size ||
-            now.sha256 != written.sha256)
+        if (!system.Digest(path, now.size, now.hash) || now.size != written.size ||
+            now.hash != written.hash)
             changed.push_back(path);
     }
     return changed;

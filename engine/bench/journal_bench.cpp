@@ -62,10 +62,10 @@ class WithoutJournal : public FileOperations {
     // Putting the written files on the disk before the commit record is the journal's: a run
     // without it leaves them to the system's cache.
     bool Flush(const CString&) override { return true; }
-    // So is the record of each written file's size and SHA-256, for an undo.
-    bool Digest(const CString&, unsigned long long& size, std::string& sha256) override {
+    // So is the record of each written file's size and content hash, for an undo.
+    bool Digest(const CString&, unsigned long long& size, std::string& hash) override {
         size = 0;
-        sha256.assign(64, '0');
+        hash.assign(16, '0');
         return true;
     }
 

@@ -200,9 +200,9 @@ TEST(UndoOverUserWork, JournalWithoutTheRecordOfWrittenFilesStillUndoes) {
 // as changed, and nothing else.
 TEST(UndoOverUserWork, FileUnreadableAtTheCommitIsNamed) {
     struct ReadmeUnreadable : FileOperations {
-        bool Digest(const CString& path, unsigned long long& size, std::string& sha256) override {
+        bool Digest(const CString& path, unsigned long long& size, std::string& hash) override {
             return path.str().find("README.TXT") == std::string::npos &&
-                   FileOperations::Digest(path, size, sha256);
+                   FileOperations::Digest(path, size, hash);
         }
     };
     SampleUpdate sample;
@@ -228,7 +228,7 @@ TEST(UndoOverUserWork, FileUnreadableAtTheCommitIsNamed) {
 
 // Each line of the record of written files reads back; a damaged line is passed over.
 TEST(UndoOverUserWork, RecordOfWrittenFilesReadsBack) {
-    const std::string hash(64, 'a');
+    const std::string hash(kContentHashDigits, 'a');
     const WrittenFile file{1234567890123ull, hash, "C:\\APP\\ﾃﾞｰﾀ\\x.mst"};
     const std::string line = WrittenLine(file);
     EXPECT_EQ(line, "1234567890123\t" + hash + "\tC:\\APP\\ﾃﾞｰﾀ\\x.mst\n");
@@ -239,8 +239,9 @@ TEST(UndoOverUserWork, RecordOfWrittenFilesReadsBack) {
     } cases[] = {
         {"whole", line + line, 2},
         {"no line end", line + line.substr(0, line.size() - 1), 1},
-        {"short hash", "12\t" + std::string(63, 'a') + "\tC:\\x\n" + line, 1},
-        {"upper-case hash", "12\t" + std::string(64, 'A') + "\tC:\\x\n" + line, 1},
+        {"short hash", "12\t" + std::string(kContentHashDigits - 1, 'a') + "\tC:\\x\n" + line, 1},
+        {"long hash", "12\t" + std::string(kContentHashDigits + 1, 'a') + "\tC:\\x\n" + line, 1},
+        {"upper-case hash", "12\t" + std::string(kContentHashDigits, 'A') + "\tC:\\x\n" + line, 1},
         {"size not a number", "1x\t" + hash + "\tC:\\x\n" + line, 1},
         {"size too long", std::string(20, '9') + "\t" + hash + "\tC:\\x\n" + line, 1},
         {"no path", "12\t" + hash + "\t\n" + line, 1},
@@ -250,7 +251,7 @@ TEST(UndoOverUserWork, RecordOfWrittenFilesReadsBack) {
         const std::vector<WrittenFile> read = ParseWrittenList(c.bytes);
         ASSERT_EQ(read.size(), c.read);
         EXPECT_EQ(read.back().size, file.size);
-        EXPECT_EQ(read.back().sha256, file.sha256);
+        EXPECT_EQ(read.back().hash, file.hash);
         EXPECT_EQ(read.back().path, file.path);
     }
 }
