@@ -41,3 +41,12 @@ constexpr const char kMsgRestoreFailedFileSaved[] = "%s (更新前のﾌｧｲ�
 constexpr const char kMsgAlreadyApplied[] =
     "このｱｯﾌﾟﾃﾞｲﾄは既に適用されています。元に戻すには、ｲﾝｽﾄｰﾙ先ﾌｫﾙﾀﾞの指定で"
     "「更新前に戻す」を選んでください。";
+// The update set's manifest (MENDOR.SET).
+constexpr const char kMsgSetFileDamaged[] =
+    "%sが壊れているか、このｱｯﾌﾟﾃﾞｲﾄのﾌｧｲﾙではありません。ｱｯﾌﾟﾃﾞｲﾄを中止しました。";
+constexpr const char kMsgSetManifestRefused[] =
+    "%sを読み込めません。ｱｯﾌﾟﾃﾞｲﾄを中止しました。";
+constexpr const char kMsgDiskOfOtherSet[] =
+    "ｾｯﾄされたﾃﾞｨｽｸは別のｱｯﾌﾟﾃﾞｲﾄのものです。";
+constexpr const char kMsgDiskWithoutManifest[] =
+    "ｾｯﾄされたﾃﾞｨｽｸにはMENDOR.SETがありません。このｱｯﾌﾟﾃﾞｲﾄのﾃﾞｨｽｸではありません。";

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "digest/sha256.h"
+#include "manifest/set_manifest.h"
 
 namespace manifest {
 
@@ -27,6 +28,27 @@ FileDigest DigestFile(const std::string& path) {
     result.size = size;
     result.sha256 = ToHex(hash.Final());
     return result;
+}
+
+ManifestFile LoadManifestFile(const std::string& folder, SetManifest& manifest,
+                              ReadResult& result) {
+    constexpr std::size_t kMaxBytes = 4u << 20;
+    std::FILE* file = std::fopen((folder + kFileName).c_str(), "rb");
+    if (!file) return ManifestFile::Absent;
+    std::string bytes;
+    char buffer[8192];
+    std::size_t got = 0;
+    while (bytes.size() <= kMaxBytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, got);
+    const bool failed = std::ferror(file) != 0 || bytes.size() > kMaxBytes;
+    std::fclose(file);
+    if (failed) {
+        result.error = ReadError::Truncated;
+        result.line = 0;
+        return ManifestFile::Refused;
+    }
+    result = ReadManifest(bytes.data(), bytes.size(), manifest);
+    return result.Ok() ? ManifestFile::Read : ManifestFile::Refused;
 }
 
 }  // namespace manifest

@@ -15,3 +15,20 @@ struct FileDigest {
 FileDigest DigestFile(const std::string& path);
 
 }  // namespace manifest
+
+namespace manifest {
+
+struct SetManifest;
+struct ReadResult;
+
+enum class ManifestFile {
+    Absent,   // no MENDOR.SET there (or it cannot be opened)
+    Read,     // read and understood
+    Refused,  // there, but not a manifest this reader takes whole (result says why)
+};
+
+// MENDOR.SET of a folder (folder ready to take a file name). A file over 4 MB is refused.
+ManifestFile LoadManifestFile(const std::string& folder, SetManifest& manifest,
+                              ReadResult& result);
+
+}  // namespace manifest

@@ -29,6 +29,10 @@ int ExitCodeOf(RunOutcome outcome) {
             return kFileInUse;
         case RunOutcome::RestoreFailed:
             return kRestoreFailed;
+        case RunOutcome::SetDamaged:
+            return kSetDamaged;
+        case RunOutcome::DiskOfOtherSet:
+            return kDiskOfOtherSet;
     }
     return kWriteFailed;
 }
