@@ -1,7 +1,5 @@
 #include "manifest/set_manifest.h"
 
-#include <algorithm>
-#include <utility>
 
 namespace manifest {
 
@@ -176,7 +174,8 @@ ReadResult ReadManifest(const char* data, std::size_t size, SetManifest& manifes
         return Fail(ReadError::BadNumber, reader.line());
     manifest.diskCount = static_cast<int>(number);
 
-    std::vector<std::pair<std::string, int>> names;  // "<disk> <folded name>", line
+    std::vector<std::string> names;  // "<disk> <folded name>" of each file
+    std::vector<int> lines;          // and its line
     bool first = true;
     for (;;) {
         if (!next()) return Fail(ReadError::Truncated, reader.line());
@@ -206,30 +205,16 @@ ReadResult ReadManifest(const char* data, std::size_t size, SetManifest& manifes
             return Fail(ReadError::BadName, reader.line());
         file.name = rest;
         if (manifest.files.size() >= kMaxFiles) return Fail(ReadError::BadRecord, reader.line());
-        names.emplace_back(diskField + " " + FoldName(rest), reader.line());
+        names.push_back(diskField + " " + FoldName(rest));
+        lines.push_back(reader.line());
         manifest.files.push_back(file);
     }
     if (next() || truncated) return Fail(ReadError::TrailingData, reader.line());
-    // Sorted by name, then line: the second of two equal names is the one reported.
-    std::sort(names.begin(), names.end());
-    for (std::size_t i = 1; i < names.size(); ++i)
-        if (names[i].first == names[i - 1].first) return Fail(ReadError::DuplicateName, names[i].second);
+    // Each name against those before it (a set has at most kMaxFiles files).
+    for (std::size_t f = 1; f < names.size(); ++f)
+        for (std::size_t g = 0; g < f; ++g)
+            if (names[f] == names[g]) return Fail(ReadError::DuplicateName, lines[f]);
     return ReadResult();
-}
-
-std::string WriteManifest(const SetManifest& manifest) {
-    std::string text;
-    text += kHeader + std::to_string(kVersion) + "\r\n";
-    text += "set " + manifest.setId + "\r\n";
-    text += "title " + manifest.title + "\r\n";
-    text += "disks " + std::to_string(manifest.diskCount) + "\r\n";
-    if (manifest.hasSequence) text += "sequence " + std::to_string(manifest.sequence) + "\r\n";
-    for (const FileRecord& file : manifest.files) {
-        text += "file " + std::to_string(file.disk) + " " + std::to_string(file.size) + " " +
-                file.sha256 + " " + file.name + "\r\n";
-    }
-    text += "end\r\n";
-    return text;
 }
 
 }  // namespace manifest

@@ -28,7 +28,7 @@ constexpr int kMaxDisks = 999;                    // as info.txt's disk numbers
 constexpr uint64_t kMaxFileSize = 0xFFFFFFFFull;  // what FAT holds
 constexpr std::size_t kMaxNameBytes = 255;
 constexpr std::size_t kMaxTitleBytes = 1024;
-constexpr std::size_t kMaxFiles = 100000;
+constexpr std::size_t kMaxFiles = 10000;  // 100 entries on up to 999 disks, with their pictures
 
 struct FileRecord {
     int disk = 0;
