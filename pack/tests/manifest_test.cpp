@@ -180,4 +180,23 @@ TEST(PackManifest, AnotherSetsDiskNamesBothSetIds) {
     EXPECT_NE(all.find(theirs), std::string::npos) << all;
 }
 
+// The manifest takes its room on every disk: a file that would fill a disk of ten clusters
+// with info.txt and the picture alone no longer fits beside the manifest's cluster.
+TEST(PackManifest, ItsRoomCountsOnEveryDisk) {
+    TempRoot root;
+    WriteFile(root.Path("src/p.bmp"), pack_testing::TinyBitmap());  // one cluster
+    WriteFile(root.Path("src/X.BIN"), pack_testing::Noise(8 * 512, 4));
+    WriteFile(root.Path("src/layout.txt"), LayoutOf("file X.BIN\n"));
+    pack::BuildOptions options;
+    options.capacity = 10 * 512;
+    pack::BuildResult result;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(pack::BuildUpdateSet(root.Path("src/layout.txt"), root.Path("out"), options,
+                                      result, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("X.BIN"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("1 枚のディスク (空き 3584 バイト) に収まりません"), std::string::npos)
+        << errors[0];
+}
+
 }  // namespace
