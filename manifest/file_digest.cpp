@@ -1,7 +1,7 @@
 #include "manifest/file_digest.h"
 
 #include <cstdio>
-#include <vector>
+#include <cstdlib>
 
 #include "digest/sha256.h"
 #include "manifest/set_manifest.h"
@@ -13,15 +13,17 @@ FileDigest DigestFile(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return result;
     // Large reads: a floppy is read once, track after track, rather than in small pieces.
-    std::vector<char> buffer(64 * 1024);
+    constexpr std::size_t kBufferSize = 64 * 1024;
+    char* buffer = static_cast<char*>(std::malloc(kBufferSize));
     Sha256 hash;
     uint64_t size = 0;
     std::size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
-        hash.Update(buffer.data(), got);
+    while (buffer && (got = std::fread(buffer, 1, kBufferSize, file)) > 0) {
+        hash.Update(buffer, got);
         size += got;
     }
-    const bool failed = std::ferror(file) != 0;
+    const bool failed = !buffer || std::ferror(file) != 0;
+    std::free(buffer);
     std::fclose(file);
     if (failed || !hash.Ok()) return result;
     result.read = true;
