@@ -2,6 +2,8 @@
 
 #include "app/mendor_app.h"
 #include "app/program_directory.h"
+#include "engine/engine_messages.h"
+#include "engine/set_start_check.h"
 #include "framework/app.h"
 #include "silent/command_line.h"
 #include "silent/exit_codes.h"
@@ -26,6 +28,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         MessageBoxA(nullptr, FormatString(kMsgNoOptions, options.firstArgument.c_str()),
                     kCaptionOptions, MB_OK | MB_ICONERROR);
         return exit_code::kBadOption;
+    }
+    // A set that carries a manifest is checked before the wizard reads any of its files.
+    const CString folder = ProgramDirectoryOf(GetModulePath());
+    const CString setRefusal = CheckStartFiles(SetVerification(folder, nullptr), folder);
+    if (!setRefusal.IsEmpty()) {
+        MessageBoxA(nullptr, setRefusal, kCaptionError, MB_OK | MB_ICONERROR);
+        return exit_code::kSetDamaged;
     }
     return AfxWinMain();
 }

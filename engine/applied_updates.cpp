@@ -9,7 +9,7 @@ CString AppliedUpdatesPath(const CString& targetFolder) {
     return JournalRoot(targetFolder) + "applied.txt";
 }
 
-std::vector<CString> UpdateIdentities(const CString& descriptionPath) {
+std::vector<CString> UpdateIdentities(const CString& descriptionPath, const std::string& setId) {
     std::vector<CString> identities;
     HANDLE file = CreateFileA(descriptionPath, GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -22,6 +22,7 @@ std::vector<CString> UpdateIdentities(const CString& descriptionPath) {
     CloseHandle(file);
     if (got == 0 && hash.Ok())
         identities.push_back(CString("info.txt ") + ToHex(hash.Final()).c_str());
+    if (!setId.empty()) identities.push_back(CString("set ") + setId.c_str());
     return identities;
 }
 

@@ -15,7 +15,8 @@ CString AppliedUpdatesPath(const CString& targetFolder);
 
 // The names an update is known by: "info.txt <SHA-256 of its bytes>" when the file can be read
 // (none otherwise). An update set that carries an id of its own adds "set <id>".
-std::vector<CString> UpdateIdentities(const CString& descriptionPath);
+std::vector<CString> UpdateIdentities(const CString& descriptionPath,
+                                      const std::string& setId = std::string());
 
 // True when one of the identities is recorded in the product.
 bool IsApplied(const CString& targetFolder, const std::vector<CString>& identities);

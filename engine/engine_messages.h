@@ -56,3 +56,12 @@ constexpr const char kMsgUndoSavedCopyMissing[] = "%s (更新前のﾌｧｲﾙ 
 constexpr const char kMsgUndoFolderMissing[] = "%s (ﾌｫﾙﾀﾞがありません)";
 constexpr const char kMsgUndoKeepFailed[] =
     "%sを %s に保存できなかったため、何も変更せずに中止しました。";
+// The update set's manifest (MENDOR.SET).
+constexpr const char kMsgSetFileDamaged[] =
+    "%sが壊れているか、このｱｯﾌﾟﾃﾞｲﾄのﾌｧｲﾙではありません。ｱｯﾌﾟﾃﾞｲﾄを中止しました。";
+constexpr const char kMsgSetManifestRefused[] =
+    "%sを読み込めません。ｱｯﾌﾟﾃﾞｲﾄを中止しました。";
+constexpr const char kMsgDiskOfOtherSet[] =
+    "ｾｯﾄされたﾃﾞｨｽｸは別のｱｯﾌﾟﾃﾞｲﾄのものです。";
+constexpr const char kMsgDiskWithoutManifest[] =
+    "ｾｯﾄされたﾃﾞｨｽｸにはMENDOR.SETがありません。このｱｯﾌﾟﾃﾞｲﾄのﾃﾞｨｽｸではありません。";

@@ -52,8 +52,19 @@ bool NeedsDiskPrompt(const InstallEntry& entry, int currentDisk, const InstallSo
     return entry.nDisk != 1 && entry.nDisk != currentDisk && source.removableDrive;
 }
 
-// Asks for the entry's disk until its file is there. False when the user cancels, or when the
-// disk folders have no folder for it (the source then names that disk's folder).
+// The disk in the source's folder belongs to the set; when not, the user is told why.
+bool DiskBelongsToSet(const InstallSource& source, int disk, UserPrompt& prompt) {
+    if (!source.verification) return true;
+    const DiskBelongs belongs = source.verification->Belongs(source.programDirectory, disk);
+    if (belongs == DiskBelongs::Yes) return true;
+    Tell(prompt, belongs == DiskBelongs::OtherSet ? kMsgDiskOfOtherSet : kMsgDiskWithoutManifest,
+         kCaptionError);
+    return false;
+}
+
+// Asks for the entry's disk until its file is there and the disk belongs to the set. False
+// when the user cancels, or when the disk folders have no folder for it or only one of another
+// set (the source then names that disk's folder).
 bool AskForDisk(InstallSource& source, const InstallEntry& entry, UserPrompt& prompt,
                 RunOutcome& failure) {
     const CString text = FormatString(kMsgInsertDisk, entry.nDisk);
@@ -62,10 +73,16 @@ bool AskForDisk(InstallSource& source, const InstallEntry& entry, UserPrompt& pr
         if (prompt.Ask(text, kCaptionConfirm, MB_OKCANCEL) != IDOK) return false;
         if (source.diskFolders) {
             failure = RunOutcome::FileMissing;
-            return source.diskFolders->Find(entry.nDisk, FileOnDisk("", entry),
-                                            source.programDirectory);
+            if (!source.diskFolders->Find(entry.nDisk, FileOnDisk("", entry),
+                                          source.programDirectory))
+                return false;
+            // The folders hold no other disk to try.
+            failure = RunOutcome::DiskOfOtherSet;
+            return DiskBelongsToSet(source, entry.nDisk, prompt);
         }
-        if (PathExists(FileOnDisk(source.programDirectory, entry))) return true;
+        if (PathExists(FileOnDisk(source.programDirectory, entry)) &&
+            DiskBelongsToSet(source, entry.nDisk, prompt))
+            return true;
     }
 }
 
@@ -105,6 +122,17 @@ std::vector<ArchiveFileInfo> EntryTargets(const InstallContext& run, size_t inde
 // also covers the files the steps after installation change.
 InstallOutcome CheckDisk(InstallContext& run, std::vector<InstallEntry>& entries, size_t first,
                          size_t end) {
+    // Every file the entries use is the one the set's manifest lists, before anything is read
+    // from it for the update.
+    if (run.source.verification) {
+        std::vector<SetFileRef> files;
+        for (size_t i = first; i < end; ++i)
+            files.push_back({entries[i].nDisk, FileOnDisk("", entries[i])});
+        SetFileFailure failure;
+        if (!run.source.verification->VerifyFiles(run.source.programDirectory, files, failure))
+            return Stop(run, FormatString(kMsgSetFileDamaged, failure.path.c_str()),
+                        RunOutcome::SetDamaged, kCaptionError);
+    }
     for (size_t i = first; i < end; ++i) {
         if (!IsArchive(entries[i])) continue;
         const CString archivePath = FileOnDisk(run.source.programDirectory, entries[i]);
@@ -226,6 +254,13 @@ InstallResult InstallEntries(std::vector<InstallEntry>& entries, const InstallSo
                 return result;
             }
             currentDisk = entry.nDisk;
+        } else if (i == 0 && !DiskBelongsToSet(current, entry.nDisk, prompt)) {
+            // The disk the program started from was changed for one of another set.
+            RunOutcome failure;
+            if (!AskForDisk(current, entry, prompt, failure)) {
+                result.outcome = Stop(run, kMsgCancelled, failure);
+                return result;
+            }
         }
         if (i == diskEnd) {
             diskEnd = DiskEnd(entries, i, currentDisk, current);

@@ -6,6 +6,7 @@
 
 #include "engine/archive_library.h"
 #include "engine/run_outcome.h"
+#include "engine/set_verification.h"
 #include "engine/update_journal.h"
 #include "engine/update_progress.h"
 #include "engine/user_prompt.h"
@@ -38,6 +39,9 @@ struct InstallSource {
     // Files the steps after installation will change (the settings file, the master files):
     // checked with the first disk's files for another program holding them open.
     std::vector<ArchiveFileInfo> laterFiles;
+    // Given, each disk must belong to the set (asked for again until it does) and the files
+    // its entries use must match the set's manifest before anything from it is written.
+    const SetVerification* verification = nullptr;
 };
 
 struct InstallResult {

@@ -16,4 +16,6 @@ enum class RunOutcome {
     RestoreFailed,       // putting the product back failed; the journal is kept
     AlreadyApplied,      // the product holds this update already; nothing was written
     Busy,                // another run holds the product; nothing was looked at or written
+    SetDamaged,          // a file of the set differs from its manifest (or that is unreadable)
+    DiskOfOtherSet,      // a disk of another set, or without a manifest, could not be replaced
 };

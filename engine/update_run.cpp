@@ -8,6 +8,8 @@
 #include "engine/payload_install.h"
 #include "engine/product_lock.h"
 #include "engine/restore_report.h"
+#include "engine/set_start_check.h"
+#include "engine/set_verification.h"
 #include "engine/system_location.h"
 #include "engine/update_journal.h"
 #include "engine/win32_files.h"
@@ -77,6 +79,13 @@ int Run(UpdateRecord& record, const CString& programDirectory, UserPrompt& userP
         Tell(prompt, kMsgTooManyEntries, kCaptionError);
         return Finish(context, RunOutcome::DescriptionRefused, kRunClose);
     }
+    // A set that carries a manifest is checked against it before anything is written.
+    const SetVerification verification(programDirectory, &log);
+    const CString setRefusal = CheckStartFiles(verification, programDirectory);
+    if (!setRefusal.IsEmpty()) {
+        Tell(prompt, setRefusal, kCaptionError);
+        return Finish(context, RunOutcome::SetDamaged, kRunClose);
+    }
 
     SettingsLocation location;
     if (!LocateWithNameRule(record.m_strDestFolder, record.m_strSettingsFile, location)) {
@@ -96,7 +105,8 @@ int Run(UpdateRecord& record, const CString& programDirectory, UserPrompt& userP
     if (!RecoverAndReport(files, targetFolder, prompt, &log))
         return Finish(context, RunOutcome::RestoreFailed, kRunClose);
     // The same update a second time would convert the masters again: it changes nothing.
-    const std::vector<CString> identities = UpdateIdentities(programDirectory + "info.txt");
+    const std::vector<CString> identities =
+        UpdateIdentities(programDirectory + "info.txt", verification.SetId());
     if (IsApplied(targetFolder, identities)) {
         Tell(prompt, kMsgAlreadyApplied, kCaptionConfirm);
         return Finish(context, RunOutcome::AlreadyApplied, kRunBack);
@@ -123,6 +133,7 @@ int Run(UpdateRecord& record, const CString& programDirectory, UserPrompt& userP
     source.removableDrive = IsOnRemovableDrive(programDirectory);
     source.diskFolders = context.diskFolders;
     source.laterFiles = FilesChangedAfterInstallation(record, location);
+    if (verification.HasManifest()) source.verification = &verification;
     UpdateJournal journal(files, targetFolder, &log);
     UpdateProgress* progress = context.progress;
     const InstallResult installed =
@@ -174,6 +185,8 @@ const char* RunOutcomeName(RunOutcome outcome) {
     case RunOutcome::RestoreFailed: return "復元失敗";
     case RunOutcome::AlreadyApplied: return "適用済み";
     case RunOutcome::Busy: return "他の更新が実行中";
+    case RunOutcome::SetDamaged: return "更新ｾｯﾄの破損";
+    case RunOutcome::DiskOfOtherSet: return "別の更新ｾｯﾄのﾃﾞｨｽｸ";
     }
     return "?";
 }

@@ -188,6 +188,22 @@ bool ReadLayout(const std::string& path, Layout& layout, std::vector<std::string
             } else {
                 layout.level = value[0] - '0';
             }
+        } else if (key == "sequence") {
+            // Written into the set's manifest: a number the author raises with each release.
+            uint64_t number = 0;
+            bool ok = !value.empty() && value.size() <= 20 && (value == "0" || value[0] != '0');
+            for (char c : value) {
+                if (!ok) break;
+                const uint64_t digit = static_cast<uint64_t>(c - '0');
+                ok = c >= '0' && c <= '9' && number <= (UINT64_MAX - digit) / 10;
+                number = number * 10 + digit;
+            }
+            if (!ok) {
+                errors.push_back(where + "sequence は 0 から 18446744073709551615 までの数です。");
+            } else {
+                layout.hasSequence = true;
+                layout.sequence = number;
+            }
         } else if (key == "program") {
             layout.program = local(Trim(text.substr(text.find('=') + 1)));
         } else {

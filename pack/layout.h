@@ -15,6 +15,7 @@
 //   reserved = 0                       line 17 (0 when absent)
 //   method = lh5                       lh5 (default), lh6 or lh7;  level = 2 (0, 1 or 2)
 //   program = ../build/app/Mendor.exe  copied onto disk 1 (optional)
+//   sequence = 3                       optional number written into the set's manifest
 //   archive PROG prog                  an archive PROG.lzh of a file or of a folder's files
 //   archive HELP help HELP\            ... extracted into a subfolder of the install folder
 //   start 1 start1                     start archive of edition 1 (START1.lzh); all start
@@ -24,6 +25,7 @@
 //
 // Paths are relative to the layout file's folder. Values with spaces in entry lines are
 // written in double quotes.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,8 @@ struct Layout {
     std::string lines[41];    // info.txt's positional lines, code page 932
     std::string pictures[4];  // local paths of the files named on lines 21-24
     std::string program;      // local path of Mendor.exe, or empty
+    bool hasSequence = false;  // sequence = N given
+    uint64_t sequence = 0;
     lzh::WriteMethod method = lzh::WriteMethod::Lh5;
     int level = 2;
     std::vector<LayoutEntry> entries;

@@ -21,6 +21,7 @@ const char kHelp[] =
     "      更新セットを調べます。ディスクはフォルダか 1.44MB のフロッピーイメージ (mtools)。\n"
     "  mendor-pack build [--capacity バイト数] [--images] [--fast] レイアウト 出力フォルダ\n"
     "      レイアウトから書庫と info.txt を作り、出力フォルダ/disk1, disk2, ... に並べ、\n"
+    "      各ディスクに目録 MENDOR.SET (セットID、全ファイルの大きさと SHA-256) を書き、\n"
     "      最後に check で調べます。--images で disk1.img, ... も作ります (mtools)。\n"
     "  mendor-pack archive [-lh5|-lh6|-lh7] [-0|-1|-2] [--fast] 書庫 ファイル...\n"
     "      ファイルを LZH 書庫にします (既定は -lh5-、ヘッダーレベル 2)。\n"
@@ -45,6 +46,9 @@ const char kHelp[] =
     "    ディスク上のファイル名がシフトJIS で表せるか\n"
     "  - 各ディスクのルートフォルダのディレクトリエントリが 224 個以内か\n"
     "    (8.3 形式でない名前は長い名前の分も使う)\n"
+    "  - MENDOR.SET (build が全ディスクに書く目録) があれば: 全ディスクで同じセットID・\n"
+    "    同じ内容か (別のセットのディスクは両方のセットIDを示すエラー)、載っている\n"
+    "    ファイルがそろい大きさと SHA-256 が合うか、載っていないファイル (警告)\n"
     "\n"
     "レイアウトの書き方と、作れないもの (とその理由) は README の\n"
     "「Making and checking an update set」を見てください。\n";

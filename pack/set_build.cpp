@@ -10,10 +10,12 @@
 #include <system_error>
 
 #include "lzh/encoder/file_io.h"
+#include "manifest/set_manifest.h"
 #include "pack/fat_directory.h"
 #include "pack/layout.h"
 #include "pack/local_text.h"
 #include "pack/name_rules.h"
+#include "pack/set_manifest_disks.h"
 #include "pack/tool_runner.h"
 
 namespace fs = std::filesystem;
@@ -184,24 +186,41 @@ std::string InfoText(const Layout& layout, const std::vector<Item>& items) {
     return text;
 }
 
-// The files every disk carries: info.txt and the pictures, each picture once however many
-// lines name it.
+// The files every disk carries: info.txt, the pictures, each picture once however many lines
+// name it, and the manifest.
 struct EveryDisk {
     uint64_t bytes = 0;
     int entries = kVolumeLabelEntries;
 };
 
-EveryDisk FilesOnEveryDisk(const Layout& layout, std::vector<Item>& items) {
+// The names of the pictures on each disk, each once.
+std::vector<int> DistinctPictures(const Layout& layout) {
+    std::vector<int> distinct;
+    std::set<std::string> pictures;
+    for (int i = 0; i < 4; ++i)
+        if (!layout.pictures[i].empty() && pictures.insert(UpperCp932(layout.lines[20 + i])).second)
+            distinct.push_back(i);
+    return distinct;
+}
+
+// At most what the manifest of a set of that many disks takes.
+uint64_t ManifestBound(const Layout& layout, const std::vector<Item>& items, int disks) {
+    std::vector<std::string> everyDisk{"info.txt"}, others;
+    for (int i : DistinctPictures(layout)) everyDisk.push_back(layout.lines[20 + i]);
+    if (!layout.program.empty()) others.push_back("Mendor.exe");
+    for (const Item& item : items) others.insert(others.end(), item.names.begin(), item.names.end());
+    return ManifestBytesBound(layout.lines[0], everyDisk, others, disks);
+}
+
+EveryDisk FilesOnEveryDisk(const Layout& layout, std::vector<Item>& items, int disks) {
     std::error_code ec;
     EveryDisk every;
-    std::set<std::string> pictures;
-    for (int i = 0; i < 4; ++i) {
-        if (layout.pictures[i].empty() ||
-            !pictures.insert(UpperCp932(layout.lines[20 + i])).second)
-            continue;
+    for (int i : DistinctPictures(layout)) {
         every.bytes += Clusters(fs::file_size(PathOf(layout.pictures[i]), ec));
         every.entries += DirectoryEntries(layout.lines[20 + i]);
     }
+    every.bytes += Clusters(ManifestBound(layout, items, disks));
+    every.entries += DirectoryEntries(manifest::kFileName);
     // info.txt with two-digit disk numbers: never smaller than the one written.
     for (Item& item : items) item.disk = 99;
     every.bytes += Clusters(InfoText(layout, items).size());
@@ -216,12 +235,13 @@ int EntriesOf(const Item& item) {
 }
 
 // Disks in the order listed: an item goes onto the current disk when its bytes fit and the
-// root folder has entries left for its names, else onto a new one. Every disk carries info.txt
-// and the pictures; disk 1 also Mendor.exe.
+// root folder has entries left for its names, else onto a new one. Every disk carries info.txt,
+// the pictures and the manifest (counted as for a set of assumedDisks disks); disk 1 also
+// Mendor.exe.
 int AssignDisks(const Layout& layout, std::vector<Item>& items, uint64_t capacity,
-                std::vector<std::string>& errors) {
+                int assumedDisks, std::vector<std::string>& errors) {
     std::error_code ec;
-    const EveryDisk every = FilesOnEveryDisk(layout, items);
+    const EveryDisk every = FilesOnEveryDisk(layout, items, assumedDisks);
     uint64_t used = every.bytes;
     int entries = every.entries;
     if (!layout.program.empty()) {
@@ -298,6 +318,7 @@ bool LayOut(const Layout& layout, const std::vector<Item>& items, int disks, con
         for (int i = 0; i < 4; ++i) onDisk.insert(UpperCp932(layout.lines[20 + i]));
     }
     if (!layout.program.empty()) names[0].insert("MENDOR.EXE");
+    for (auto& onDisk : names) onDisk.insert(manifest::kFileName);
     for (const Item& item : items) {
         const size_t d = static_cast<size_t>(item.disk - 1);
         for (size_t i = 0; i < item.files.size(); ++i) {
@@ -311,7 +332,24 @@ bool LayOut(const Layout& layout, const std::vector<Item>& items, int disks, con
         }
     }
     result.hasProgram = !layout.program.empty();
-    return errors.empty();
+    if (!errors.empty()) return false;
+    // The manifest lists every file of every disk as written there, disk after disk.
+    std::vector<SetFile> files;
+    const std::vector<int> pictures = DistinctPictures(layout);
+    for (int d = 1; d <= disks; ++d) {
+        const std::string& folder = result.diskFolders[static_cast<size_t>(d - 1)];
+        auto add = [&](const std::string& name) {
+            files.push_back({d, name, LocalOf(PathOf(folder) / PathOf(LocalName(name)))});
+        };
+        add("info.txt");
+        for (int i : pictures) add(layout.lines[20 + i]);
+        if (d == 1 && !layout.program.empty()) add("Mendor.exe");
+        for (const Item& item : items)
+            if (item.disk == d)
+                for (const std::string& name : item.names) add(name);
+    }
+    return WriteSetManifest(result.diskFolders, layout.lines[0], layout.hasSequence,
+                            layout.sequence, files, errors);
 }
 
 }  // namespace
@@ -430,7 +468,12 @@ bool BuildUpdateSet(const std::string& layoutPath, const std::string& out,
     std::vector<Item> items;
     if (!MakeItems(layout, staging, items, errors, result.warnings, options.mode))
         return fail();
-    int disks = AssignDisks(layout, items, options.capacity, errors);
+    // The manifest grows with the number of disks: placed again until that number holds.
+    int disks = AssignDisks(layout, items, options.capacity, 1, errors);
+    for (int assumed = 1; disks > assumed;) {
+        assumed = disks;
+        disks = AssignDisks(layout, items, options.capacity, assumed, errors);
+    }
     if (disks == 0 || !LayOut(layout, items, disks, out, result, errors)) return fail();
     fs::remove_all(PathOf(staging), ec);
     if (options.images) {

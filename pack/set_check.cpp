@@ -12,6 +12,7 @@
 #include "lzh/core/archive_reader.h"
 #include "lzh/core/names.h"
 #include "pack/info_checks.h"
+#include "pack/set_manifest_disks.h"
 #include "picture/bitmap_block.h"
 #include "update/update_description.h"
 
@@ -386,6 +387,7 @@ std::vector<Finding> CheckUpdateSet(const DiskSet& set, const CheckOptions& opti
     CheckEntryFiles(entries, set, out);
     CheckStartArchives(record, entries, set, out);
     CheckDiskOrder(entries, out);
+    CheckSetManifests(set, out.List());
     return out.Take();
 }
 

@@ -32,6 +32,10 @@ int ExitCodeOf(RunOutcome outcome) {
         // Another run, unattended or not, holds the product.
         case RunOutcome::Busy:
             return kBusy;
+        case RunOutcome::SetDamaged:
+            return kSetDamaged;
+        case RunOutcome::DiskOfOtherSet:
+            return kDiskOfOtherSet;
     }
     return kWriteFailed;
 }

@@ -14,6 +14,9 @@ constexpr int kFileMissing = 6;  // a disk or a file of the update set
 constexpr int kArchiveDamaged = 7;
 constexpr int kWriteFailed = 8;    // the product was put back as it was
 constexpr int kRestoreFailed = 9;  // putting the product back failed: it needs a person
+// The update set's manifest (MENDOR.SET).
+constexpr int kSetDamaged = 10;     // a file of the set is not the one its manifest lists
+constexpr int kDiskOfOtherSet = 11;  // a disk of another set, or one without a manifest
 constexpr int kFileInUse = 20;
 constexpr int kNoSpace = 21;
 constexpr int kBusy = 22;  // another unattended run holds the product folder

@@ -14,6 +14,7 @@
 
 #include "engine/engine_messages.h"
 #include "engine/update_journal.h"
+#include "engine/bench/bench_record.h"
 #include "engine/update_run.h"
 
 namespace {
@@ -92,26 +93,6 @@ std::vector<std::string> ArchiveNames(const std::string& folder) {
     FindClose(search);
     std::sort(names.begin(), names.end());
     return names;
-}
-
-UpdateRecord BenchRecord(const std::string& product, const std::vector<std::string>& archives) {
-    UpdateRecord record;
-    record.m_strDestFolder = product.c_str();
-    record.m_strSettingsFile = "vemora1.ini";
-    record.m_strMasterAdjust = "0";
-    record.m_strDigitizer = "0";
-    for (CString& keyword : record.m_strSystemKeyword) keyword = "NULL";
-    record.m_strSystemKeyword[0] = "BENCH";
-    for (const std::string& name : archives) {
-        InstallEntry entry;
-        entry.nDisk = 1;
-        entry.nKind = kKindArchive;
-        entry.strFile = name.c_str();
-        entry.strFile.MakeUpper();
-        entry.strSubfolder = "DATA\\";
-        record.m_entries.push_back(entry);
-    }
-    return record;
 }
 
 // Seconds one whole run takes; exits when the run does not succeed.

@@ -69,10 +69,13 @@ TEST(PackBuild, RemakesTheBundledSampleFromItsLayout) {
     for (const char* disk : {"disk1", "disk2"}) {
         SCOPED_TRACE(disk);
         std::vector<std::string> made, bundled;
+        // The manifest carries a set id new for every build: it is the same on no two builds.
+        EXPECT_TRUE(fs::exists(root.Path(std::string("out/") + disk + "/MENDOR.SET")));
         for (const auto& e : fs::directory_iterator(root.Path(std::string("out/") + disk)))
-            made.push_back(e.path().filename().string());
+            if (e.path().filename() != "MENDOR.SET") made.push_back(e.path().filename().string());
         for (const auto& e : fs::directory_iterator(samples / disk))
-            bundled.push_back(e.path().filename().string());
+            if (e.path().filename() != "MENDOR.SET")
+                bundled.push_back(e.path().filename().string());
         std::sort(made.begin(), made.end());
         std::sort(bundled.begin(), bundled.end());
         ASSERT_EQ(made, bundled);

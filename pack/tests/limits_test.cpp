@@ -51,9 +51,10 @@ TEST(PackLimits, APictureOnSeveralLinesTakesItsRoomOnce) {
     WriteFile(root.Path("src/p.bmp"), pack_testing::TinyBitmap());  // one cluster
     WriteFile(root.Path("src/X.BIN"), pack_testing::Noise(8 * 512, 4));
     WriteFile(root.Path("src/layout.txt"), LayoutOf("file X.BIN\n"));
-    // info.txt (under 512 bytes), p.bmp and X.BIN fill the disk to the last cluster.
+    // info.txt and MENDOR.SET (each under 512 bytes), p.bmp and X.BIN fill the disk to the last
+    // cluster.
     pack::BuildOptions options;
-    options.capacity = 10 * 512;
+    options.capacity = 11 * 512;
     pack::BuildResult result;
     std::vector<std::string> errors;
     ASSERT_TRUE(pack::BuildUpdateSet(root.Path("src/layout.txt"), root.Path("out"), options, result,
@@ -61,6 +62,7 @@ TEST(PackLimits, APictureOnSeveralLinesTakesItsRoomOnce) {
         << All(errors);
     ASSERT_EQ(result.diskFolders.size(), 1u);
     EXPECT_LT(fs::file_size(root.Path("out/disk1/info.txt")), 512u);
+    EXPECT_LT(fs::file_size(root.Path("out/disk1/MENDOR.SET")), 512u);
     auto findings = Errors(result.diskFolders, options.capacity);
     EXPECT_TRUE(findings.empty()) << Describe(findings);
 }

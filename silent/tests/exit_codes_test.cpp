@@ -20,6 +20,7 @@ TEST(ExitCodeOf, TellsCausesApartAndTryLaterFromNeedsAPerson) {
         {RunOutcome::FileMissing, false},        {RunOutcome::ArchiveDamaged, false},
         {RunOutcome::WriteFailed, false},        {RunOutcome::RestoreFailed, false},
         {RunOutcome::FileInUse, true},           {RunOutcome::NoSpace, true},
+        {RunOutcome::SetDamaged, false},         {RunOutcome::DiskOfOtherSet, false},
     };
     std::set<int> codes = {exit_code::kUpdated, exit_code::kBadOption, exit_code::kBusy};
     EXPECT_EQ(ExitCodeOf(RunOutcome::Updated), 0);

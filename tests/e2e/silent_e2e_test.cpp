@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "lzh/tests/test_encoder.h"
+#include "tests/e2e/manifest_sets.h"
 #include "tests/e2e/sample_product.h"
 #include "tests/e2e/wizard_driver.h"
 #include "tests/support/test_support.h"
@@ -238,6 +239,95 @@ TEST_F(SilentEndToEnd, WithoutALogFileAWrongFolderLogsInTheTemporaryFolder) {
     EXPECT_TRUE(Contains(text, "ｲﾝｽﾄｰﾙ先ﾌｫﾙﾀﾞが正しくないと思われます。")) << text;
     EXPECT_TRUE(Contains(text, "無人更新 終了ｺｰﾄﾞ 3")) << text;
     DeleteFileA(TempLog().c_str());
+}
+
+// Sets that carry a manifest (MENDOR.SET on both disks, as mendor-pack build writes it): the
+// good one updates the product and logs its set id; each broken copy of it ends with its code
+// and log line, the product as it was.
+struct BrokenSet {
+    const char* name;
+    std::function<void(SilentEndToEnd&)> arrange;  // after the manifest is written
+    DWORD code;
+    const char* logLine;  // part of a line of the log (source: the set's folder)
+};
+
+TEST_F(SilentEndToEnd, SetsWithAManifest) {
+    std::string id = manifest_sets::WriteSetManifest({source, source + "DISK2\\"});
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(Run("/silent /dir=" + product + " /log=" + log), 0u);
+    ExpectUpdated(product);
+    std::string text = ReadFileBytes(log);
+    EXPECT_TRUE(Contains(text, "更新ｾｯﾄ " + id + " (2 枚、MENDOR.SETで検証)")) << text;
+    EXPECT_TRUE(Contains(text, "ﾃﾞｨｽｸ1 検証済み (4 ﾌｧｲﾙ)")) << text;
+    EXPECT_TRUE(Contains(text, "ﾃﾞｨｽｸ2 更新ｾｯﾄ " + id)) << text;
+    EXPECT_TRUE(Contains(text, "ﾃﾞｨｽｸ2 検証済み (3 ﾌｧｲﾙ)")) << text;
+    // The product remembers the set by its id too.
+    EXPECT_TRUE(Contains(ReadFileBytes(product + "mendor-journal\\applied.txt"), "set " + id));
+
+    // Another build of the same layout: the same names, another master file and set id.
+    const std::string other = temp / "other\\";
+    ASSERT_TRUE(CopyTree(Samples() + "disk1\\", other + "disk1\\"));
+    ASSERT_TRUE(CopyTree(Samples() + "disk2\\", other + "disk2\\"));
+    ASSERT_TRUE(WriteFileBytes(other + "disk2\\MASTER21.DAT", "MASTER21 of another build\r\n"));
+    ASSERT_FALSE(manifest_sets::WriteSetManifest({other + "disk1\\", other + "disk2\\"}).empty());
+
+    const BrokenSet cases[] = {
+        {"a byte of info.txt",
+         [](SilentEndToEnd& t) { ASSERT_TRUE(manifest_sets::FlipByte(t.source + "info.txt", 2)); },
+         10, "info.txtが壊れているか、このｱｯﾌﾟﾃﾞｲﾄのﾌｧｲﾙではありません。"},
+        {"a byte of a picture",
+         [](SilentEndToEnd& t) { ASSERT_TRUE(manifest_sets::FlipByte(t.source + "view.bmp", 100)); },
+         10, "view.bmpが壊れているか"},
+        {"a byte of an archive on disk 1",
+         [](SilentEndToEnd& t) { ASSERT_TRUE(manifest_sets::FlipByte(t.source + "PROG.lzh", 40)); },
+         10, "PROG.lzhが壊れているか"},
+        {"a byte of a plain file on disk 2",
+         [](SilentEndToEnd& t) {
+             ASSERT_TRUE(manifest_sets::FlipByte(t.source + "DISK2\\MASTER21.DAT", 3));
+         },
+         10, "DISK2\\MASTER21.DATが壊れているか"},
+        {"a file missing from disk 2",
+         [](SilentEndToEnd& t) { ASSERT_TRUE(DeleteFileA((t.source + "DISK2\\VOICE.lzh").c_str())); },
+         10, "VOICE.lzh 期待 "},
+        {"disk 2 of another build",
+         [&other](SilentEndToEnd& t) {
+             RemoveTree(t.source + "DISK2");
+             ASSERT_TRUE(CopyTree(other + "disk2\\", t.source + "DISK2\\"));
+         },
+         11, "ｾｯﾄされたﾃﾞｨｽｸは別のｱｯﾌﾟﾃﾞｲﾄのものです。"},
+        {"a manifest of an unknown version",
+         [](SilentEndToEnd& t) {
+             ASSERT_FALSE(
+                 manifest_sets::WriteSetManifest({t.source, t.source + "DISK2\\"}, 2).empty());
+         },
+         10, "MENDOR.SETを読めません 1行目"},
+        {"disk 2 without a manifest",
+         [](SilentEndToEnd& t) { ASSERT_TRUE(DeleteFileA((t.source + "DISK2\\MENDOR.SET").c_str())); },
+         11, "ｾｯﾄされたﾃﾞｨｽｸにはMENDOR.SETがありません。"},
+    };
+    for (const BrokenSet& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveTree(product);
+        ASSERT_TRUE(Install(product));
+        RemoveTree(source);
+        ASSERT_TRUE(CopyTree(Samples() + "disk1\\", source));
+        ASSERT_TRUE(CopyTree(Samples() + "disk2\\", source + "DISK2\\"));
+        ASSERT_TRUE(
+            CopyFileA(WindowsPath(MENDOR_EXE).c_str(), (source + "Mendor.exe").c_str(), FALSE));
+        id = manifest_sets::WriteSetManifest({source, source + "DISK2\\"});
+        ASSERT_FALSE(id.empty());
+        DeleteFileA(log.c_str());
+        c.arrange(*this);
+        EXPECT_EQ(Run("/silent /dir=" + product + " /log=" + log), c.code);
+        text = ReadFileBytes(log);
+        EXPECT_TRUE(Contains(text, c.logLine)) << text;
+        EXPECT_TRUE(Contains(text, "無人更新 終了ｺｰﾄﾞ " + std::to_string(c.code))) << text;
+        ExpectUnchanged(product);
+        EXPECT_EQ(ReadFileBytes(product + "EDITION.DAT"), SampleFile("product\\EDITION.DAT"));
+        EXPECT_FALSE(FileExists(product + "README.TXT"));
+        EXPECT_FALSE(FileExists(product + "mendor-journal\\run"));
+        EXPECT_FALSE(FileExists(product + "mendor-journal\\applied.txt"));
+    }
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "lzh/tests/test_encoder.h"
 #include "res/resource.h"
+#include "tests/e2e/manifest_sets.h"
 #include "tests/e2e/sample_product.h"
 #include "tests/e2e/wizard_driver.h"
 #include "tests/support/test_support.h"
@@ -518,6 +520,168 @@ TEST_F(WizardEndToEnd, LongUpdateKeepsAnsweringAndShowsItsProgress) {
     }
     EXPECT_EQ(ListFolder(product + "BIG").size(),
               static_cast<size_t>(kBigArchives * (1 + kSmallFiles)));
+}
+
+// The sample set with a manifest (MENDOR.SET on both disks, Mendor.exe on disk 1), in folders
+// of its own, disk 1 in the drive; and disk 2 of another build of it (the same names, another
+// master file and set id).
+struct ManifestEndToEnd : WizardEndToEnd {
+    std::string disk1 = temp / "set\\disk1\\";
+    std::string disk2 = temp / "set\\disk2\\";
+    std::string otherDisk2 = temp / "other\\disk2\\";
+
+    void SetUp() override {
+        WizardEndToEnd::SetUp();
+        RegisterUninstall("C:\\WINDOWS\\UNINST.EXE -fP:\\Vemora5\\DEL.LOG");
+        ASSERT_TRUE(CopyTree(Samples() + "disk1\\", disk1));
+        ASSERT_TRUE(CopyTree(Samples() + "disk2\\", disk2));
+        ASSERT_TRUE(CopyFileA(WindowsPath(MENDOR_EXE).c_str(), (disk1 + "Mendor.exe").c_str(), FALSE));
+        ASSERT_FALSE(manifest_sets::WriteSetManifest({disk1, disk2}).empty());
+        const std::string other = temp / "other\\";
+        ASSERT_TRUE(CopyTree(Samples() + "disk1\\", other + "disk1\\"));
+        ASSERT_TRUE(CopyTree(Samples() + "disk2\\", otherDisk2));
+        ASSERT_TRUE(WriteFileBytes(otherDisk2 + "MASTER21.DAT", "MASTER21 of another build\r\n"));
+        ASSERT_FALSE(manifest_sets::WriteSetManifest({other + "disk1\\", otherDisk2}).empty());
+    }
+
+    void InsertSetDiskOne() { ASSERT_TRUE(InsertDisk(floppyFolder, disk1)); }
+
+    // Through the wizard's steps to the update; the first message it shows.
+    Shown StartTheUpdate() {
+        StartFromFloppy();
+        Press(ToFolderStep(), IDOK);
+        Press(Next(Screen::Confirm), IDOK);
+        return Next(Screen::MessageBox);
+    }
+
+    void ExpectNothingInstalled() {
+        ExpectUnchanged(product);
+        EXPECT_EQ(ReadFileBytes(product + "EDITION.DAT"), SampleFile("product\\EDITION.DAT"));
+        EXPECT_FALSE(FileExists(product + "README.TXT"));
+        EXPECT_FALSE(FileExists(product + "mendor-journal\\run"));
+        EXPECT_FALSE(FileExists(product + "mendor-journal\\applied.txt"));
+    }
+};
+
+// A file disk 1 shows in the wizard differs from the manifest: before any dialog, a message
+// names it and the program ends; nothing is written.
+TEST_F(ManifestEndToEnd, ADamagedDiskOneEndsBeforeTheWizard) {
+    struct Case {
+        const char* name;
+        std::function<void(ManifestEndToEnd&)> damage;
+        const char* text;
+    } cases[] = {
+        {"a byte of info.txt",
+         [](ManifestEndToEnd& t) { ASSERT_TRUE(manifest_sets::FlipByte(t.disk1 + "info.txt", 2)); },
+         "A:info.txtが壊れているか、このｱｯﾌﾟﾃﾞｲﾄのﾌｧｲﾙではありません。ｱｯﾌﾟﾃﾞｲﾄを中止しました。"},
+        {"a byte of a picture",
+         [](ManifestEndToEnd& t) { ASSERT_TRUE(manifest_sets::FlipByte(t.disk1 + "notice.bmp", 200)); },
+         "A:notice.bmpが壊れているか、このｱｯﾌﾟﾃﾞｲﾄのﾌｧｲﾙではありません。ｱｯﾌﾟﾃﾞｲﾄを中止しました。"},
+        {"a manifest of an unknown version",
+         [](ManifestEndToEnd& t) {
+             ASSERT_FALSE(manifest_sets::WriteSetManifest({t.disk1, t.disk2}, 2).empty());
+         },
+         "A:MENDOR.SET (知らない版のMENDOR.SETです)を読み込めません。ｱｯﾌﾟﾃﾞｲﾄを中止しました。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(CopyTree(Samples() + "disk1\\", disk1));
+        ASSERT_FALSE(manifest_sets::WriteSetManifest({disk1, disk2}).empty());
+        c.damage(*this);
+        InsertSetDiskOne();
+        StartFromFloppy();
+        Answer(c.text, "エラー");
+        ExpectEnded();
+        ExpectNothingInstalled();
+        EXPECT_FALSE(FileExists(product + "Mendor.log"));
+        EXPECT_FALSE(FileExists(product + "mendor-journal"));
+    }
+}
+
+// Disk 2 of another build at the prompt: refused with a message and asked for again; the right
+// disk then completes the update.
+TEST_F(ManifestEndToEnd, DiskTwoOfAnotherBuildIsAskedForAgain) {
+    InsertSetDiskOne();
+    const Shown prompt = StartTheUpdate();
+    EXPECT_EQ(prompt.text, kMsgDisk2);
+    ASSERT_TRUE(InsertDisk(floppyFolder, otherDisk2));
+    Press(prompt, IDOK);
+    Answer("ｾｯﾄされたﾃﾞｨｽｸは別のｱｯﾌﾟﾃﾞｲﾄのものです。", "エラー");
+    const Shown again = Next(Screen::MessageBox);
+    EXPECT_EQ(again.text, kMsgDisk2);
+    ASSERT_TRUE(InsertDisk(floppyFolder, disk2));
+    Press(again, IDOK);
+    Answer(kMsgSuccess, "確認");
+    ExpectEnded();
+    ExpectUpdated(product);
+    const std::string log = ReadFileBytes(product + "Mendor.log");
+    EXPECT_NE(log.find("ﾃﾞｨｽｸ2 別の更新ｾｯﾄ "), std::string::npos) << log;
+    EXPECT_NE(log.find("ﾃﾞｨｽｸ2 検証済み (3 ﾌｧｲﾙ)"), std::string::npos) << log;
+}
+
+// A disk without a manifest when disk 1 has one is asked for again; キャンセル there cancels
+// with what disk 1 installed put back.
+TEST_F(ManifestEndToEnd, DiskTwoWithoutAManifestIsAskedForAgain) {
+    ASSERT_TRUE(DeleteFileA((disk2 + "MENDOR.SET").c_str()));
+    InsertSetDiskOne();
+    const Shown prompt = StartTheUpdate();
+    ASSERT_TRUE(InsertDisk(floppyFolder, disk2));
+    Press(prompt, IDOK);
+    Answer("ｾｯﾄされたﾃﾞｨｽｸにはMENDOR.SETがありません。このｱｯﾌﾟﾃﾞｲﾄのﾃﾞｨｽｸではありません。",
+           "エラー");
+    Answer(kMsgDisk2, "確認", IDCANCEL);
+    Answer(kMsgCancelled, "確認");
+    ExpectEnded();
+    ExpectNothingInstalled();
+}
+
+// A file an entry uses differs from the manifest: named in a message before anything of its
+// disk is written, and the run ends with the product put back.
+TEST_F(ManifestEndToEnd, ADamagedFileOfAnEntryEndsTheUpdate) {
+    struct Case {
+        const char* name;
+        std::function<void(ManifestEndToEnd&)> damage;
+        bool onDiskTwo;
+        const char* file;
+    } cases[] = {
+        {"a byte of an archive on disk 1",
+         [](ManifestEndToEnd& t) { ASSERT_TRUE(manifest_sets::FlipByte(t.disk1 + "PROG.lzh", 40)); },
+         false, "A:PROG.lzh"},
+        {"a byte of a plain file on disk 2",
+         [](ManifestEndToEnd& t) { ASSERT_TRUE(manifest_sets::FlipByte(t.disk2 + "MASTER21.DAT", 3)); },
+         true, "A:MASTER21.DAT"},
+        {"a file missing from disk 2",
+         [](ManifestEndToEnd& t) { ASSERT_TRUE(DeleteFileA((t.disk2 + "VOICE.lzh").c_str())); },
+         true, "A:VOICE.lzh"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveTree(temp / "set");
+        ASSERT_TRUE(CopyTree(Samples() + "disk1\\", disk1));
+        ASSERT_TRUE(CopyTree(Samples() + "disk2\\", disk2));
+        ASSERT_TRUE(CopyFileA(WindowsPath(MENDOR_EXE).c_str(), (disk1 + "Mendor.exe").c_str(), FALSE));
+        ASSERT_FALSE(manifest_sets::WriteSetManifest({disk1, disk2}).empty());
+        c.damage(*this);
+        InsertSetDiskOne();
+        Shown message = StartTheUpdate();
+        if (c.onDiskTwo) {
+            EXPECT_EQ(message.text, kMsgDisk2);
+            ASSERT_TRUE(InsertDisk(floppyFolder, disk2));
+            Press(message, IDOK);
+            message = Next(Screen::MessageBox);
+        }
+        EXPECT_EQ(message.text, std::string(c.file) +
+                                    "が壊れているか、このｱｯﾌﾟﾃﾞｲﾄのﾌｧｲﾙではありません。"
+                                    "ｱｯﾌﾟﾃﾞｲﾄを中止しました。");
+        EXPECT_EQ(message.caption, "エラー");
+        Press(message, IDOK);
+        ExpectEnded();
+        ExpectNothingInstalled();
+        const std::string log = ReadFileBytes(product + "Mendor.log");
+        EXPECT_NE(log.find(std::string("検証失敗 ") + c.file + " 期待 "), std::string::npos) << log;
+        EXPECT_NE(log.find("結果 更新ｾｯﾄの破損"), std::string::npos) << log;
+        DeleteFileA((product + "Mendor.log").c_str());
+    }
 }
 
 }  // namespace
