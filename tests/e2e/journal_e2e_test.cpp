@@ -275,8 +275,12 @@ TEST_F(JournalEndToEnd, UnattendedLargeUpdateAndAWizardStartedDuringIt) {
     }
     ASSERT_TRUE(writing) << "the extraction was not seen";
     wizard.Press(confirm, IDOK);
-    wizard.Answer(kMsgAnotherRunning);
+    // Seen while the wizard's message is up, before it is answered: on a fast machine the
+    // unattended run may end while a person (or the test) reads it.
+    const Shown busy = wizard.Next(Screen::MessageBox);
     const bool stillRunning = mendor.Running();
+    EXPECT_EQ(busy.text, kMsgAnotherRunning);
+    wizard.Press(busy, IDOK);
     wizard.LeaveFromTheFolderStep();
 
     DWORD code = 999;
