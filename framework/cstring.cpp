@@ -4,6 +4,40 @@
 #include <cstdio>
 #include <cstdlib>
 
+CString::CString(const char* s) : m_s(s ? s : "") {}
+CString::CString(const char* s, size_t n) : m_s(s, n) {}
+CString CString::Left(int n) const { return m_s.substr(0, static_cast<size_t>(n)); }
+CString CString::Mid(int first) const { return m_s.substr(static_cast<size_t>(first)); }
+CString& CString::operator+=(const CString& o) {
+    m_s += o.m_s;
+    return *this;
+}
+CString& CString::operator+=(const char* o) {
+    m_s += o;
+    return *this;
+}
+CString& CString::operator+=(char c) {
+    m_s += c;
+    return *this;
+}
+CString operator+(const CString& a, const CString& b) {
+    CString sum(a);
+    sum += b;
+    return sum;
+}
+CString operator+(const CString& a, const char* b) {
+    CString sum(a);
+    sum += b;
+    return sum;
+}
+CString operator+(const char* a, const CString& b) {
+    CString sum(a);
+    sum += b;
+    return sum;
+}
+bool operator==(const CString& a, const CString& b) { return a.m_s == b.m_s; }
+bool operator==(const CString& a, const char* b) { return a.m_s == b; }
+
 void CString::MakeUpper() {
     for (size_t i = 0; i < m_s.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(m_s[i]);

@@ -17,8 +17,8 @@ size_t FindCharacterOf(const std::string& text, const char* characters);
 class CString {
 public:
     CString() = default;
-    CString(const char* s) : m_s(s ? s : "") {}
-    CString(const char* s, size_t n) : m_s(s, n) {}
+    CString(const char* s);
+    CString(const char* s, size_t n);
     CString(std::string s) : m_s(std::move(s)) {}
 
     int GetLength() const { return static_cast<int>(m_s.size()); }
@@ -36,19 +36,21 @@ public:
     int Find(const char* pattern) const;
     int Find(char c) const;
     void SetAt(int i, char c) { m_s[static_cast<size_t>(i)] = c; }
-    CString Left(int n) const { return m_s.substr(0, static_cast<size_t>(n)); }
-    CString Mid(int first) const { return m_s.substr(static_cast<size_t>(first)); }
+    CString Left(int n) const;
+    CString Mid(int first) const;
 
-    CString& operator+=(const CString& o) { m_s += o.m_s; return *this; }
-    CString& operator+=(const char* o) { m_s += o; return *this; }
-    CString& operator+=(char c) { m_s += c; return *this; }
-    friend CString operator+(CString a, const CString& b) { return a += b; }
-    friend CString operator+(CString a, const char* b) { return a += b; }
-    friend CString operator+(const char* a, const CString& b) { return CString(a) += b; }
-    friend bool operator==(const CString& a, const CString& b) { return a.m_s == b.m_s; }
-    friend bool operator==(const CString& a, const char* b) { return a.m_s == b; }
-    friend bool operator!=(const CString& a, const CString& b) { return a.m_s != b.m_s; }
-    friend bool operator!=(const CString& a, const char* b) { return a.m_s != b; }
+    // Out of line, as every one of them: made inline at each of their many uses, they would
+    // take kilobytes of the program file.
+    CString& operator+=(const CString& o);
+    CString& operator+=(const char* o);
+    CString& operator+=(char c);
+    friend CString operator+(const CString& a, const CString& b);
+    friend CString operator+(const CString& a, const char* b);
+    friend CString operator+(const char* a, const CString& b);
+    friend bool operator==(const CString& a, const CString& b);
+    friend bool operator==(const CString& a, const char* b);
+    friend bool operator!=(const CString& a, const CString& b) { return !(a == b); }
+    friend bool operator!=(const CString& a, const char* b) { return !(a == b); }
 
 private:
     std::string m_s;
