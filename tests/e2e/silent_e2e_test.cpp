@@ -51,6 +51,15 @@ void CutDescription(const std::string& path, int lines) {
     ASSERT_TRUE(WriteFileBytes(path, text.substr(0, end)));
 }
 
+// info.txt with a line inserted as its first install entry (line 42).
+void InsertFirstEntry(const std::string& path, const std::string& line) {
+    const std::string text = ReadFileBytes(path);
+    size_t end = 0;
+    for (int i = 0; i < 41; ++i) end = text.find('\n', end) + 1;
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_TRUE(WriteFileBytes(path, text.substr(0, end) + line + "\r\n" + text.substr(end)));
+}
+
 struct SilentEndToEnd : ::testing::Test {
     TempDir temp;
     std::string source = temp / "upd\\";
@@ -194,6 +203,25 @@ TEST_F(SilentEndToEnd, FailuresEndWithTheirCodeAndLogLine) {
         {"info.txt cut to 30 lines",
          [](SilentEndToEnd& t) { CutDescription(t.source + "info.txt", 30); }, "/dir=PRODUCT", 2,
          "info.txtを最後まで読み込めませんでした。"},
+        // Entries that would write outside the product folder or over Mendor's own files.
+        {"subfolder out of the product folder",
+         [](SilentEndToEnd& t) { InsertFirstEntry(t.source + "info.txt", "1,0,README.TXT,..\\OUTSIDE\\"); },
+         "/dir=PRODUCT", 2, "info.txtの42行目の"},
+        {"entry into the journal",
+         [](SilentEndToEnd& t) {
+             InsertFirstEntry(t.source + "info.txt", "1,0,README.TXT,mendor-journal\\run\\");
+         },
+         "/dir=PRODUCT", 2, "info.txtの42行目の"},
+        {"archive member onto the product's log",
+         [](SilentEndToEnd& t) {
+             lzh_testing::TestMember member;
+             member.name = "MENDOR.LOG";
+             member.original = member.packed = "not the log";
+             WriteFileBytes(t.source + "LOGGED.lzh",
+                            lzh_testing::MakeArchive({lzh_testing::MakeMember(member)}));
+             InsertFirstEntry(t.source + "info.txt", "1,1,LOGGED,");
+         },
+         "/dir=PRODUCT", 2, "info.txtの42行目の"},
         {"another run holds the folder",
          [&hold](SilentEndToEnd& t) { hold(t.product + "Mendor.lock"); }, "/dir=PRODUCT", 22,
          "別の無人更新が "},
@@ -226,6 +254,8 @@ TEST_F(SilentEndToEnd, FailuresEndWithTheirCodeAndLogLine) {
                   SampleFile("product\\MASTER\\1\\zai001-3.mst"));
         EXPECT_EQ(ListFolder(product + "WAV"), std::vector<std::string>{"VOICE00.WAV"});
         EXPECT_FALSE(FileExists(product + "mendor-journal\\run"));
+        EXPECT_FALSE(FileExists(temp / "OUTSIDE"));
+        EXPECT_FALSE(Contains(ReadFileBytes(product + "Mendor.log"), "not the log"));
     }
 }
 
