@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "app/mendor_app.h"
-#include "app/program_directory.h"
+#include "framework/program_directory.h"
 #include "framework/app.h"
 #include "silent/command_line.h"
 #include "silent/exit_codes.h"
