@@ -5,7 +5,9 @@
 #include "framework/app.h"
 #include "silent/command_line.h"
 #include "silent/exit_codes.h"
+#include "silent/silent_messages.h"
 #include "silent/silent_run.h"
+#include "silent/unattended_start.h"
 
 CMendorApp theApp;
 
@@ -21,11 +23,16 @@ constexpr char kCaptionOptions[] = "アップデート";
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const CommandLineOptions options = ParseCommandLine(GetCommandLineA());
     if (options.silent) return RunSilent(options, ProgramDirectoryOf(GetModulePath()));
+    // Where no one can answer (a start-up script before anyone signs in, a service), a box or
+    // the wizard would wait for ever: the start ends at once, its reason in the log.
+    const bool attended = ScreenIsAttended();
     // The wizard takes no arguments: one given is a mistake better shown than ignored.
     if (!options.firstArgument.IsEmpty()) {
-        MessageBoxA(nullptr, FormatString(kMsgNoOptions, options.firstArgument.c_str()),
-                    kCaptionOptions, MB_OK | MB_ICONERROR);
+        const CString text = FormatString(kMsgNoOptions, options.firstArgument.c_str());
+        if (!attended) return EndWithoutScreen(text);
+        MessageBoxA(nullptr, text, kCaptionOptions, MB_OK | MB_ICONERROR);
         return exit_code::kBadOption;
     }
+    if (!attended) return EndWithoutScreen(kLogNoScreen);
     return AfxWinMain();
 }

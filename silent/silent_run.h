@@ -10,3 +10,7 @@ int RunSilent(const CommandLineOptions& options, const CString& programDirectory
 
 // The lock file that keeps a second unattended run off the same product folder.
 constexpr const char kLockFileName[] = "Mendor.lock";
+
+// Where the log goes when no product folder was found and no log file given (or it cannot be
+// written): Mendor.log in the temporary folder.
+CString TempLogPath();
