@@ -69,11 +69,18 @@ struct SilentEndToEnd : ::testing::Test {
 
     void SetUp() override {
         RemoveUninstall();
+        PlaceSetAndProduct();
+    }
+
+    // The update set in source and the product as installed, both made afresh.
+    void PlaceSetAndProduct() {
+        RemoveTree(product);
+        ASSERT_TRUE(Install(product));
+        RemoveTree(source);
         ASSERT_TRUE(CopyTree(Samples() + "disk1\\", source));
         ASSERT_TRUE(CopyTree(Samples() + "disk2\\", source + "DISK2\\"));
         ASSERT_TRUE(
             CopyFileA(WindowsPath(MENDOR_EXE).c_str(), (source + "Mendor.exe").c_str(), FALSE));
-        ASSERT_TRUE(Install(product));
     }
 
     void TearDown() override {
@@ -228,13 +235,8 @@ TEST_F(SilentEndToEnd, FailuresEndWithTheirCodeAndLogLine) {
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RemoveTree(product);
-        ASSERT_TRUE(Install(product));
-        RemoveTree(source);
-        ASSERT_TRUE(CopyTree(Samples() + "disk1\\", source));
-        ASSERT_TRUE(CopyTree(Samples() + "disk2\\", source + "DISK2\\"));
-        ASSERT_TRUE(
-            CopyFileA(WindowsPath(MENDOR_EXE).c_str(), (source + "Mendor.exe").c_str(), FALSE));
+        PlaceSetAndProduct();
+        if (HasFatalFailure()) return;
         DeleteFileA(log.c_str());
         if (c.arrange) c.arrange(*this);
         std::string arguments = c.arguments;
@@ -390,13 +392,8 @@ TEST_F(SilentEndToEnd, LogFallsBackToTheProductsThenTheTemporaryFolders) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RemoveTree(product);
-        ASSERT_TRUE(Install(product));
-        RemoveTree(source);
-        ASSERT_TRUE(CopyTree(Samples() + "disk1\\", source));
-        ASSERT_TRUE(CopyTree(Samples() + "disk2\\", source + "DISK2\\"));
-        ASSERT_TRUE(
-            CopyFileA(WindowsPath(MENDOR_EXE).c_str(), (source + "Mendor.exe").c_str(), FALSE));
+        PlaceSetAndProduct();
+        if (HasFatalFailure()) return;
         if (c.refuseDescription) InsertFirstEntry(source + "info.txt", "1,0,README.TXT,C:\\");
         DeleteFileA(TempLog().c_str());
         const std::string arguments =
