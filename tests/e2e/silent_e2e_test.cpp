@@ -8,6 +8,7 @@
 #include "lzh/tests/test_encoder.h"
 #include "tests/e2e/sample_product.h"
 #include "tests/e2e/wizard_driver.h"
+#include "tests/support/small_volume.h"
 #include "tests/support/test_support.h"
 
 using namespace testing_support;
@@ -407,4 +408,16 @@ TEST_F(SilentEndToEnd, LogFallsBackToTheProductsThenTheTemporaryFolders) {
         if (c.productLog) EXPECT_FALSE(FileExists(TempLog()));
     }
     DeleteFileA(TempLog().c_str());
+}
+
+// Mendor.exe without /silent on a machine with no display at all: it cannot show its window, and
+// ends with a non-zero code instead of reporting success for an update it never offered.
+TEST_F(SilentEndToEnd, WithoutADisplayTheWizardEndsNonZero) {
+    const std::string program = UnixPath(source + "Mendor.exe");
+    ASSERT_FALSE(program.empty());
+    EXPECT_TRUE(RunUnixCommand("env -u DISPLAY wine '" + program +
+                                   "' >/dev/null 2>&1 </dev/null; test $? -eq 1",
+                               temp / ""))
+        << "Mendor.exe without a display did not end with code 1";
+    ExpectUnchanged(product);
 }
