@@ -1,13 +1,15 @@
 #include <windows.h>
 
 #include "app/mendor_app.h"
-#include "app/program_directory.h"
 #include "engine/engine_messages.h"
 #include "engine/set_start_check.h"
 #include "framework/app.h"
+#include "framework/program_directory.h"
 #include "silent/command_line.h"
 #include "silent/exit_codes.h"
+#include "silent/silent_messages.h"
 #include "silent/silent_run.h"
+#include "silent/unattended_start.h"
 
 CMendorApp theApp;
 
@@ -23,12 +25,17 @@ constexpr char kCaptionOptions[] = "アップデート";
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const CommandLineOptions options = ParseCommandLine(GetCommandLineA());
     if (options.silent) return RunSilent(options, ProgramDirectoryOf(GetModulePath()));
+    // Where no one can answer (a start-up script before anyone signs in, a service), a box or
+    // the wizard would wait for ever: the start ends at once, its reason in the log.
+    const bool attended = ScreenIsAttended();
     // The wizard takes no arguments: one given is a mistake better shown than ignored.
     if (!options.firstArgument.IsEmpty()) {
-        MessageBoxA(nullptr, FormatString(kMsgNoOptions, options.firstArgument.c_str()),
-                    kCaptionOptions, MB_OK | MB_ICONERROR);
+        const CString text = FormatString(kMsgNoOptions, options.firstArgument.c_str());
+        if (!attended) return EndWithoutScreen(text);
+        MessageBoxA(nullptr, text, kCaptionOptions, MB_OK | MB_ICONERROR);
         return exit_code::kBadOption;
     }
+    if (!attended) return EndWithoutScreen(kLogNoScreen);
     // A set that carries a manifest is checked before the wizard reads any of its files.
     const CString folder = ProgramDirectoryOf(GetModulePath());
     const CString setRefusal = CheckStartFiles(SetVerification(folder, nullptr), folder);

@@ -1,6 +1,6 @@
 #include "app/main_frame.h"
 
-#include "app/program_directory.h"
+#include "framework/program_directory.h"
 #include "framework/text_file.h"
 #include "res/resource.h"
 

@@ -1,6 +1,6 @@
 #include "app/mendor_app.h"
 
-#include "app/program_directory.h"
+#include "framework/program_directory.h"
 
 BOOL CMendorApp::InitInstance() {
     SetProgramDirectory(ProgramDirectoryOf(GetModulePath()));

@@ -9,6 +9,7 @@
 #include "engine/win32_files.h"
 #include "engine/write_checks.h"
 #include "lzh/command/file_ops.h"
+#include "update/entry_place.h"
 
 namespace {
 
@@ -144,6 +145,13 @@ InstallOutcome CheckDisk(InstallContext& run, std::vector<InstallEntry>& entries
                                                 : RunOutcome::FileMissing);
         }
     }
+    // A member named as Mendor's log or lock, extracted into the product folder's top level,
+    // would write over it: the entry is refused as one that names such a file.
+    for (size_t i = first; i < end; ++i)
+        for (const ArchiveFileInfo& file : run.listings[i])
+            if (FilePlace(entries[i].strSubfolder.str(), file.name.str()) != EntryPlace::Inside)
+                return Stop(run, FormatString(kMsgBadEntryLine, entries[i].nLine),
+                            RunOutcome::DescriptionRefused, kCaptionError);
     std::vector<ArchiveFileInfo> written;
     for (size_t i = first; i < end; ++i) {
         const std::vector<ArchiveFileInfo> targets = EntryTargets(run, i, entries[i]);

@@ -23,14 +23,59 @@ UpdateLog::~UpdateLog() {
     CloseHandle(file);
 }
 
-void UpdateLog::SetFile(const CString& path) {
-    if (HasFile() || path.IsEmpty()) return;
+bool UpdateLog::SetFile(const CString& path) {
+    if (HasFile() || path.IsEmpty()) return HasFile();
+    HANDLE file = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
     m_path = path;
     if (FileSize(path) > kLogRotateBytes)
         MoveFileExA(path, path + ".1", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     std::string waiting;
     waiting.swap(m_waiting);
     if (!waiting.empty()) Append(waiting);
+    return true;
+}
+
+namespace {
+
+// Mendor's own version, from the fixed part of its version resource; "?" without one.
+CString ProgramVersion() {
+    HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16));
+    HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
+    const BYTE* data = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+    const DWORD size = found ? SizeofResource(nullptr, found) : 0;
+    for (DWORD at = 0; data && at + 16 <= size; at += 4) {
+        DWORD words[4];
+        CopyMemory(words, data + at, sizeof words);
+        if (words[0] != 0xFEEF04BD) continue;  // the fixed file information's signature
+        return FormatString("%lu.%lu.%lu.%lu", words[2] >> 16, words[2] & 0xFFFF, words[3] >> 16,
+                            words[3] & 0xFFFF);
+    }
+    return "?";
+}
+
+}  // namespace
+
+void UpdateLog::Header() {
+    if (m_headerWritten) return;
+    m_headerWritten = true;
+    char computer[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD computerSize = sizeof computer;
+    if (!GetComputerNameA(computer, &computerSize)) computer[0] = '\0';
+    char account[257] = {};
+    DWORD accountSize = sizeof account;
+    if (!GetUserNameA(account, &accountSize)) account[0] = '\0';
+    Line(FormatString("Mendor %s ｺﾝﾋﾟｭｰﾀ %s ｱｶｳﾝﾄ %s", ProgramVersion().c_str(), computer,
+                      account));
+    Line(FormatString("ｺﾏﾝﾄﾞﾗｲﾝ %s", GetCommandLineA()));
+}
+
+void UpdateLog::ProductVersion(const char* when, const CString& settingsPath) {
+    char version[256] = {};
+    GetPrivateProfileStringA("SYSTEM", "VERSION", "", version, sizeof version, settingsPath);
+    Line(FormatString("製品ﾊﾞｰｼﾞｮﾝ(%s) %s (%s)", when, version, settingsPath.c_str()));
 }
 
 void UpdateLog::Line(const CString& text) {

@@ -17,8 +17,15 @@ constexpr unsigned long long kLogRotateBytes = 1024 * 1024;
 class UpdateLog {
   public:
     ~UpdateLog();
-    // The first file given is kept; later calls change nothing.
-    void SetFile(const CString& path);
+    // The first file given that can be appended to is kept; later calls change nothing. False
+    // when the log has no file afterwards (the path cannot be written: a missing folder, a
+    // folder's name, a read-only file): its lines then wait for the next file given.
+    bool SetFile(const CString& path);
+    // The first lines of a run, once per log: the computer, the account, Mendor's version and
+    // the command line.
+    void Header();
+    // The product's version ([SYSTEM] VERSION of its settings file) with a word for when.
+    void ProductVersion(const char* when, const CString& settingsPath);
     bool HasFile() const { return !m_path.IsEmpty(); }
     void Line(const CString& text);
     // "key: old → new" for a settings value.
@@ -33,4 +40,5 @@ class UpdateLog {
     CString m_path;
     std::string m_waiting;
     bool m_written = false;  // lines went to the file since it was flushed
+    bool m_headerWritten = false;
 };

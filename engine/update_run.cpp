@@ -63,6 +63,7 @@ int Run(UpdateRecord& record, const CString& programDirectory, UserPrompt& userP
     FileOperations& files = *context.files;
     UpdateLog& log = *context.log;
     LoggingPrompt prompt(userPrompt, log);
+    log.Header();
     log.Line(FormatString("開始 %s (更新元 %s)", record.m_strUninstallKey[0].c_str(),
                           programDirectory.c_str()));
     // An update that the loader could not take whole would install only part of its files, or
@@ -102,6 +103,7 @@ int Run(UpdateRecord& record, const CString& programDirectory, UserPrompt& userP
         Tell(prompt, kMsgAnotherRunning, kCaptionError);
         return Finish(context, RunOutcome::Busy, kRunBack);
     }
+    log.ProductVersion("更新前", targetFolder + location.settingsFile);
     if (!RecoverAndReport(files, targetFolder, prompt, &log))
         return Finish(context, RunOutcome::RestoreFailed, kRunClose);
     // The same update a second time would convert the masters again: it changes nothing.
@@ -163,6 +165,7 @@ int Run(UpdateRecord& record, const CString& programDirectory, UserPrompt& userP
         return Finish(context, restored ? RunOutcome::WriteFailed : RunOutcome::RestoreFailed,
                       kRunClose);
     }
+    log.ProductVersion("更新後", settingsPath);
     Tell(prompt, kMsgSuccess, kCaptionConfirm);
     return Finish(context, RunOutcome::Updated, kRunClose);
 }

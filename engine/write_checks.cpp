@@ -62,6 +62,21 @@ StepResult CheckBeforeWriting(const std::vector<ArchiveFileInfo>& files, uint64_
     return result;
 }
 
+namespace {
+
+// Room the files take on the volume at the most: a file fills its last allocation unit whole,
+// however little of it it uses (4 KB where the volume does not say).
+uint64_t RoomTaken(uint64_t bytes, size_t files, const CString& folder) {
+    DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
+    uint64_t unit = 4096;
+    if (GetDiskFreeSpaceA(folder, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters) &&
+        sectorsPerCluster && bytesPerSector)
+        unit = static_cast<uint64_t>(sectorsPerCluster) * bytesPerSector;
+    return bytes + files * unit;
+}
+
+}  // namespace
+
 RunOutcome WriteFailureCause(unsigned long error, const std::vector<ArchiveFileInfo>& files,
                              uint64_t needed, const CString& folder) {
     if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) return RunOutcome::NoSpace;
@@ -69,7 +84,10 @@ RunOutcome WriteFailureCause(unsigned long error, const std::vector<ArchiveFileI
         return RunOutcome::FileInUse;
     for (const ArchiveFileInfo& file : files)
         if (IsInUse(file.name)) return RunOutcome::FileInUse;
-    return FreeSpace(folder) < needed ? RunOutcome::NoSpace : RunOutcome::WriteFailed;
+    // A volume with room for the bytes but not for their last allocation units fills up all
+    // the same: its free space is then short of what the files take.
+    return FreeSpace(folder) < RoomTaken(needed, files.size(), folder) ? RunOutcome::NoSpace
+                                                                        : RunOutcome::WriteFailed;
 }
 
 RunOutcome ExtractionFailureCause(ArchiveLibrary& archive, const CString& archivePath,

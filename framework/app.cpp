@@ -38,6 +38,7 @@ CString GetModulePath() {
 
 int AfxWinMain() {
     CWinApp* app = AfxGetApp();
-    if (!app || !app->InitInstance()) return 0;
+    // A program that cannot show its window (no display) has done nothing: not a success.
+    if (!app || !app->InitInstance()) return 1;
     return app->Run();
 }

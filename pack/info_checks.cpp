@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "framework/text_lines.h"
+#include "lzh/command/list_files.h"
 #include "pack/fat_directory.h"
 #include "pack/name_rules.h"
 #include "update/update_description.h"
@@ -105,9 +106,24 @@ void CheckKeywordLines(const std::vector<std::string>& lines, std::vector<Findin
 
 void CheckEntryNames(int line, const InstallEntry& entry, std::vector<Finding>& out) {
     const std::string file = entry.strFile.str() + (entry.nKind == kKindArchive ? ".lzh" : "");
+    const std::string written =
+        entry.nKind == kKindArchive ? std::string() : LastPathComponent(entry.strFile.str());
     for (const std::string& refusal :
-         {NameRefusal(file), SubfolderRefusal(entry.strSubfolder.str())})
+         {NameRefusal(file), SubfolderRefusal(entry.strSubfolder.str()),
+          PlaceRefusal(entry.strSubfolder.str(), written)})
         if (!refusal.empty()) out.push_back({Severity::Error, LineOf(line), refusal});
+}
+
+void CheckMemberPlaces(int line, const InstallEntry& entry, const std::string& archivePath,
+                       std::vector<Finding>& out) {
+    std::vector<lzh_command::ArchiveFile> members;
+    std::string message;
+    if (!lzh_command::ListArchiveFiles(archivePath, members, message)) return;  // reported
+    for (const lzh_command::ArchiveFile& member : members) {
+        const std::string refusal = PlaceRefusal(entry.strSubfolder.str(), member.name);
+        if (!refusal.empty())
+            out.push_back({Severity::Error, LineOf(line), "書庫の " + refusal});
+    }
 }
 
 void CheckDiskNames(const DiskSet& set, std::vector<Finding>& out) {

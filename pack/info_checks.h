@@ -19,6 +19,10 @@ void CheckInfoEncoding(const std::string& bytes, std::vector<Finding>& out);
 void CheckKeywordLines(const std::vector<std::string>& lines, std::vector<Finding>& out);
 // The entry's file (with ".lzh" for an archive) and subfolder as names Windows can create.
 void CheckEntryNames(int line, const InstallEntry& entry, std::vector<Finding>& out);
+// The members of the entry's archive (at archivePath, readable) that would land on Mendor's own
+// files (its log or lock, when the archive goes into the product folder's top level).
+void CheckMemberPlaces(int line, const InstallEntry& entry, const std::string& archivePath,
+                       std::vector<Finding>& out);
 // Files on the disks whose names have no code page 932 form: Mendor cannot name them.
 void CheckDiskNames(const DiskSet& set, std::vector<Finding>& out);
 // Each disk's top level against the entries of a 1.44 MB floppy's root folder.

@@ -133,7 +133,10 @@ bool ReadLayout(const std::string& path, Layout& layout, std::vector<std::string
             const std::string refusal =
                 NameRefusal(entry.kind == EntryKind::File ? LastPathComponent(source)
                                                           : entry.name + ".lzh");
-            const std::string subfolderRefusal = SubfolderRefusal(entry.subfolder);
+            std::string subfolderRefusal = SubfolderRefusal(entry.subfolder);
+            if (subfolderRefusal.empty())
+                subfolderRefusal = PlaceRefusal(
+                    entry.subfolder, entry.kind == EntryKind::File ? LastPathComponent(source) : "");
             if (!refusal.empty() || !subfolderRefusal.empty()) {
                 errors.push_back(where + (refusal.empty() ? subfolderRefusal : refusal));
                 continue;

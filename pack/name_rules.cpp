@@ -3,6 +3,7 @@
 #include "framework/cstring.h"
 #include "lzh/command/messages.h"
 #include "lzh/core/names.h"
+#include "update/entry_place.h"
 
 namespace pack {
 
@@ -27,6 +28,21 @@ std::string SubfolderRefusal(const std::string& subfolder) {
                "」は Windows のフォルダ名にできません (" + lzh_command::NameProblemText(problem) +
                ")。";
     }
+    return std::string();
+}
+
+std::string PlaceRefusal(const std::string& subfolder, const std::string& writtenName) {
+    const EntryPlace place =
+        writtenName.empty() ? SubfolderPlace(subfolder) : FilePlace(subfolder, writtenName);
+    const std::string target = subfolder + writtenName;
+    if (place == EntryPlace::Outside)
+        return "「" + target +
+               "」はインストール先フォルダの外を指します (「..」、先頭の「\\」、ドライブ名、"
+               "ネットワークのパス)。Mendor はこの更新全体を受け付けません。";
+    if (place == EntryPlace::MendorsOwn)
+        return "「" + target +
+               "」は Mendor 自身のファイル (更新の記録 mendor-journal、Mendor.lock、Mendor.log) "
+               "に当たります。Mendor はこの更新全体を受け付けません。";
     return std::string();
 }
 

@@ -12,6 +12,10 @@ std::string NameRefusal(const std::string& name);
 // The same for each folder of a subfolder ("HELP\", "MASTER\21\"); "." and ".." and a drive
 // are left to the checks of where a subfolder leads.
 std::string SubfolderRefusal(const std::string& subfolder);
+// Empty when an entry writing writtenName (a plain file's name; empty for an archive, whose
+// members are checked as they are read) into subfolder stays inside the product folder and off
+// Mendor's own files; else why Mendor refuses the whole update (code page 932).
+std::string PlaceRefusal(const std::string& subfolder, const std::string& writtenName);
 // The part after the last '/' or '\'.
 std::string LastPathComponent(const std::string& path);
 

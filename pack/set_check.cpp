@@ -183,6 +183,7 @@ void CheckEntryFiles(const std::vector<NumberedEntry>& entries, const DiskSet& s
         if (archive) {
             std::string problem = TestArchive(found->localPath, disk.label + "\\" + found->name);
             if (!problem.empty()) out.Error(disk.label + "\\" + found->name, problem);
+            CheckMemberPlaces(e.line, entry, found->localPath, out.List());
         }
     }
 }
@@ -271,6 +272,7 @@ void CheckStartArchives(const UpdateRecord& record, const std::vector<NumberedEn
             }
             std::string problem = TestArchive(found->localPath, disk.label + "\\" + found->name);
             if (!problem.empty()) out.Error(disk.label + "\\" + found->name, problem);
+            CheckMemberPlaces(e.line, entry, found->localPath, out.List());
         }
     }
 }

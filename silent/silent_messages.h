@@ -11,3 +11,6 @@ constexpr const char kLogNoDescription[] = "%sが開けません。更新元ﾌ�
 constexpr const char kLogBusy[] = "別の無人更新が %s を更新中のため終了しました";
 constexpr const char kLogDiskMissing[] = "ﾃﾞｨｽｸ%d の %s が %s にも %s にもありません";
 constexpr const char kLogDiskFolder[] = "ﾃﾞｨｽｸ%d は %s";
+constexpr const char kLogLogUnwritable[] = "ﾛｸﾞﾌｧｲﾙ %s に書き込めないため、ここに記録します";
+constexpr const char kLogNoScreen[] =
+    "画面を表示できないため終了しました。無人で更新するときは /silent を指定します。";

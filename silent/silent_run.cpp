@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "engine/path_parts.h"
+#include "engine/system_location.h"
 #include "engine/update_run.h"
 #include "silent/exit_codes.h"
 #include "silent/silent_messages.h"
@@ -18,12 +19,17 @@ CString ReadyForName(const CString& folder) {
     return (parts.baseName.IsEmpty() && parts.extension.IsEmpty()) ? folder : folder + "\\";
 }
 
-// Where the log goes when the run found no product folder and was given no log file.
-CString TempLogPath() {
-    char path[MAX_PATH + 1] = {};
-    const DWORD length = GetTempPathA(sizeof path, path);
-    if (length == 0 || length >= sizeof path) return "C:\\Mendor.log";
-    return CString(path) + "Mendor.log";
+// The path made absolute against the working folder at start: the journal keeps the paths it
+// is given, and a later run from another working folder must find the same files.
+CString Absolute(const CString& path) {
+    if (path.IsEmpty()) return path;
+    const DWORD size = GetFullPathNameA(path, 0, nullptr, nullptr);
+    if (size == 0) return path;
+    std::string full(size, '\0');
+    const DWORD length = GetFullPathNameA(path, size, &full[0], nullptr);
+    if (length == 0 || length >= size) return path;
+    full.resize(length);
+    return CString(std::move(full));
 }
 
 const char* OptionErrorText(OptionError error) {
@@ -45,7 +51,7 @@ int Run(const CommandLineOptions& options, const CString& programDirectory, Upda
         return exit_code::kBadOption;
     }
     const CString source =
-        options.source.IsEmpty() ? programDirectory : ReadyForName(options.source);
+        options.source.IsEmpty() ? programDirectory : ReadyForName(Absolute(options.source));
     UpdateRecord record;
     if (!LoadUpdateRecord(record, source + "info.txt")) {
         log.Line(FormatString(kLogNoDescription, (source + "info.txt").c_str()));
@@ -54,7 +60,7 @@ int Run(const CommandLineOptions& options, const CString& programDirectory, Upda
     // The folder the folder step would propose: info.txt's, or the uninstall entry's.
     CString folder = record.m_strDestFolder;
     if (!options.dir.IsEmpty()) {
-        folder = options.dir;
+        folder = Absolute(options.dir);
     } else {
         ProposeUninstallFolder(record.m_strUninstallKey, kUninstallKeyCount, folder);
     }
@@ -63,6 +69,11 @@ int Run(const CommandLineOptions& options, const CString& programDirectory, Upda
 
     // The run takes the product's lock (engine/product_lock.h) before it reads the journal, as
     // every run does; one that finds it held ends with kBusy.
+    // A run that ends before the engine finds the product (an info.txt it refuses) logs to the
+    // product's log all the same when the folder holds the product.
+    SettingsLocation location;
+    if (LocateWithNameRule(folder, record.m_strSettingsFile, location))
+        log.SetFile(ProductLogPath(location.targetFolder));
     SilentPrompt prompt;
     SourceDiskFolders disks(source, log);
     LzhArchiveLibrary archive(nullptr);
@@ -76,11 +87,23 @@ int Run(const CommandLineOptions& options, const CString& programDirectory, Upda
 
 }  // namespace
 
+CString TempLogPath() {
+    char path[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathA(sizeof path, path);
+    if (length == 0 || length >= sizeof path) return "C:\\Mendor.log";
+    return CString(path) + "Mendor.log";
+}
+
 int RunSilent(const CommandLineOptions& options, const CString& programDirectory) {
     // Nobody is there to answer the system's own boxes (a drive with no disk in it).
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     UpdateLog log;
-    if (!options.log.IsEmpty()) log.SetFile(options.log);
+    log.Header();
+    // A log file that cannot be written is said so in the log that takes its place: the
+    // product's, else the temporary folder's.
+    const CString logPath = Absolute(options.log);
+    if (!logPath.IsEmpty() && !log.SetFile(logPath))
+        log.Line(FormatString(kLogLogUnwritable, logPath.c_str()));
     const int code = Run(options, programDirectory, log);
     log.Line(FormatString(kLogExitCode, code));
     if (!log.HasFile()) log.SetFile(TempLogPath());

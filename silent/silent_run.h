@@ -7,3 +7,7 @@
 // Runs the update the options ask for, from the program's folder unless /source names another
 // (ready to take a file name). Returns the exit code (silent/exit_codes.h).
 int RunSilent(const CommandLineOptions& options, const CString& programDirectory);
+
+// Where the log goes when no product folder was found and no log file given (or it cannot be
+// written): Mendor.log in the temporary folder.
+CString TempLogPath();

@@ -2,6 +2,7 @@
 
 
 #include "framework/text_lines.h"
+#include "update/entry_place.h"
 
 namespace {
 
@@ -75,10 +76,11 @@ void ParseUpdateDescription(const NextLine& nextLine, UpdateRecord& record) {
     for (int lineNumber = kPositionalLines + 1; nextLine(line); ++lineNumber) {
         const EntryLine parsed = ParseInstallEntry(line, entry);
         if (parsed == EntryLine::NoEntry) continue;
-        if (parsed == EntryLine::BadNumber) {
+        if (parsed == EntryLine::BadNumber || EntryPlaceOf(entry) != EntryPlace::Inside) {
             if (record.m_nBadEntryLine == 0) record.m_nBadEntryLine = lineNumber;
             continue;
         }
+        entry.nLine = lineNumber;
         if (record.EntryCount() == kMaxInstallEntries) {
             record.m_bTooManyEntries = true;
             break;

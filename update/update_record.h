@@ -19,6 +19,7 @@ struct InstallEntry {
     int nKind = 0;         // 1 = LZH archive (named without ".lzh"), anything else a plain file
     CString strFile;       // upper-cased
     CString strSubfolder;  // as written; empty means the target folder itself
+    int nLine = 0;         // its line in info.txt (0: not read from a file)
 };
 
 struct UpdateRecord {
@@ -53,7 +54,8 @@ struct UpdateRecord {
     // Set when info.txt could not be read to its end: the lines read may end in a cut line.
     bool m_bReadFailed = false;
     // The line number of the first install entry whose disk or kind is not a number from 0 to
-    // kMaxEntryNumber; 0 when every entry is sound. Such an update is refused as a whole.
+    // kMaxEntryNumber, or that writes outside the product folder or over Mendor's own files
+    // (update/entry_place.h); 0 when every entry is sound. Such an update is refused as a whole.
     int m_nBadEntryLine = 0;
     // Set when info.txt has fewer than its 41 positional lines: it was cut short, and the
     // entries it lists cannot be a whole update. Such an update is refused as a whole.

@@ -1,6 +1,6 @@
 #include "wizard/mendor_view.h"
 
-#include "app/program_directory.h"
+#include "framework/program_directory.h"
 #include "engine/undo_update.h"
 #include "engine/update_run.h"
 #include "picture/bitmap_draw.h"

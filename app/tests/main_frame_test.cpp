@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program_directory.h"
+#include "framework/program_directory.h"
 #include "tests/support/test_support.h"
 
 using namespace testing_support;

@@ -222,3 +222,41 @@ TEST(InstallEntries, DiskFoldersNameTheFolderOfEachDisk) {
     EXPECT_TRUE(missing.archive.commands.empty());
     EXPECT_FALSE(FileExists(missing.target + "NOTE.TXT"));
 }
+
+// An archive member named as Mendor's log or lock, going into the product folder's top level,
+// refuses the update before any file of the disk is written, naming the entry's line; the same
+// name in a subfolder is an ordinary file.
+TEST(InstallEntries, MemberOnMendorsOwnFilesIsRefusedBeforeAnythingIsWritten) {
+    const struct {
+        const char* member;
+        const char* subfolder;
+        bool refused;
+    } cases[] = {
+        {"MENDOR.LOG", "", true},
+        {"mendor.lock", "", true},
+        {"Mendor.log.1", ".\\", true},
+        {"MENDOR.LOG", "LOG\\", false},
+        {"README.TXT", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " " + c.subfolder);
+        HardDiskUpdate update;
+        ASSERT_TRUE(WriteFileBytes(update.updateFolder + "FIRST.TXT", "first"));
+        update.archive.listings["DATA.lzh"] = {"A.DAT", c.member};
+        std::vector<InstallEntry> entries = {Entry(1, 0, "FIRST.TXT"),
+                                             Entry(1, 1, "DATA", c.subfolder)};
+        entries[1].nLine = 43;
+        const InstallResult result = update.Install(entries);
+        if (!c.refused) {
+            EXPECT_EQ(result.outcome, InstallOutcome::Completed);
+            continue;
+        }
+        EXPECT_EQ(result.outcome, InstallOutcome::StopClose);
+        EXPECT_EQ(result.cause, RunOutcome::DescriptionRefused);
+        ASSERT_EQ(update.prompt.Texts(),
+                  std::vector<std::string>{FormatString(kMsgBadEntryLine, 43).str()});
+        EXPECT_EQ(update.prompt.asked[0].caption, kCaptionError);
+        EXPECT_TRUE(update.archive.commands.empty());
+        EXPECT_FALSE(FileExists(update.target + "FIRST.TXT"));
+    }
+}

@@ -6,6 +6,7 @@
 #include "engine/engine_messages.h"
 #include "engine/tests/engine_test_support.h"
 #include "engine/update_run.h"
+#include "lzh/tests/test_encoder.h"
 #include "tests/support/small_volume.h"
 
 using namespace testing_support;
@@ -169,3 +170,60 @@ TEST(Preflight, DiskFilledDuringTheUpdatePutsTheProductBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another program fills the disk just before an archive is extracted, leaving room for the
+// member's bytes but not for its last allocation unit.
+class FillingBeforeExtraction : public FileOperations {
+  public:
+    std::string filler;
+    LONG leave = 0;
+
+  protected:
+    bool Allow(const char* operation, const CString&) override {
+        if (std::string(operation) == "extract" && !filler.empty()) {
+            FillLeaving(filler, leave);
+            filler.clear();
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+// The archive library runs out of room part way and says the disk is full: the product is put
+// back and the run ends as one without space, not as a failed write.
+TEST(Preflight, DiskFullDuringExtractionIsTooLittleSpace) {
+    PreflightRun run;
+    SmallVolume volume(run.root.path(), "volume", 512);
+    if (!volume.ok()) GTEST_SKIP() << "mounting a small tmpfs volume needs root";
+    const std::string product = run.root / "volume\\APP\\";
+    CopyTree(run.target, product);
+    run.record.m_strDestFolder = product.c_str();
+    // Two members one byte into their last 4 KB unit: 200 KB and 2 bytes, taking 208 KB.
+    std::vector<std::string> members;
+    for (const char* name : {"DATA1.DAT", "DATA2.DAT"}) {
+        lzh_testing::TestMember member;
+        member.name = name;
+        member.original = member.packed = std::string(100 * 1024 + 1, 'd');
+        members.push_back(lzh_testing::MakeMember(member));
+    }
+    WriteFileBytes(run.updateFolder + "DATA.lzh", lzh_testing::MakeArchive(members));
+    run.record.m_entries = {Entry(1, 1, "DATA")};
+    FillingBeforeExtraction files;
+    files.filler = run.root / "volume\\filler";
+    files.leave = 204 * 1024;
+    run.context.files = &files;
+    LzhArchiveLibrary archive(nullptr);
+    const TreeSnapshot before = Snapshot(product);
+    EXPECT_EQ(RunUpdate(run.record, run.updateFolder.c_str(), run.prompt, archive, run.context), 1);
+    DeleteFileA((run.root / "volume\\filler").c_str());
+    EXPECT_EQ(run.context.outcome, RunOutcome::NoSpace);
+    ASSERT_FALSE(run.prompt.asked.empty());
+    EXPECT_NE(run.prompt.asked.back().text.find("ディスクの空きが足りない"), std::string::npos)
+        << run.prompt.asked.back().text;
+    TreeSnapshot after = Snapshot(product);
+    after.erase("Mendor.log");
+    EXPECT_EQ(after, before);
+}

@@ -70,4 +70,61 @@ TEST(UpdateLog, LogPastItsBoundMovesAsideWhenARunStarts) {
     }
 }
 
+
+// A log file that cannot be written (a missing folder, a folder's name) is not taken: its lines wait for the next file given, which gets them all.
+TEST(UpdateLog, UnwritableFileIsNotTakenAndLinesGoToTheNext) {
+    TempDir temp;
+    MakeDirs(temp / "folder");
+    const std::string unwritable[] = {temp / "missing\\Mendor.log", temp / "folder"};
+    for (const std::string& path : unwritable) {
+        SCOPED_TRACE(path);
+        const std::string next = temp / "next.log";
+        DeleteFileA(next.c_str());
+        {
+            UpdateLog log;
+            log.Line("first");
+            EXPECT_FALSE(log.SetFile(path.c_str()));
+            EXPECT_FALSE(log.HasFile());
+            log.Line("second");
+            EXPECT_TRUE(log.SetFile(next.c_str()));
+            EXPECT_TRUE(log.HasFile());
+        }
+        const std::vector<std::string> lines = Lines(ReadFileBytes(temp / "next.log"));
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NE(lines[0].find("first"), std::string::npos);
+        EXPECT_NE(lines[1].find("second"), std::string::npos);
+    }
+}
+
+// A run's first lines name the computer, the account, Mendor's version and the command line,
+// once however often they are asked for; the product's version is read from its settings file.
+TEST(UpdateLog, HeaderAndProductVersion) {
+    TempDir temp;
+    const std::string path = temp / "Mendor.log";
+    ASSERT_TRUE(WriteFileBytes(temp / "vemora1.ini", "[SYSTEM]\r\nTITLE=Pro\r\nVERSION=5.0\r\n"));
+    {
+        UpdateLog log;
+        log.Header();
+        log.Header();
+        log.ProductVersion("更新前", (temp / "vemora1.ini").c_str());
+        log.SetFile(path.c_str());
+    }
+    char computer[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD computerSize = sizeof computer;
+    ASSERT_TRUE(GetComputerNameA(computer, &computerSize));
+    char account[257] = {};
+    DWORD accountSize = sizeof account;
+    ASSERT_TRUE(GetUserNameA(account, &accountSize));
+    const std::vector<std::string> lines = Lines(ReadFileBytes(path));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find(std::string("ｺﾝﾋﾟｭｰﾀ ") + computer), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(std::string("ｱｶｳﾝﾄ ") + account), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("] Mendor "), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find(std::string("ｺﾏﾝﾄﾞﾗｲﾝ ") + GetCommandLineA()), std::string::npos)
+        << lines[1];
+    EXPECT_NE(lines[2].find("製品ﾊﾞｰｼﾞｮﾝ(更新前) 5.0 (" + temp / "vemora1.ini" + ")"),
+              std::string::npos)
+        << lines[2];
+}
+
 }  // namespace

@@ -165,12 +165,20 @@ TEST(PackBuild, RefusesWhatCannotBeBuiltAndLeavesNothingBehind) {
         {"a picture named with a device name",
          LayoutOf("archive A a\n") + "view_picture = prn.bmp\n", "「prn.bmp」"},
         {"more entries than Mendor accepts", LayoutOf(ManyArchives(101)), "101 件"},
+        // Entries that would write outside the product folder or over Mendor's own files.
+        {"a subfolder that climbs out", LayoutOf("archive A a ..\\OUTSIDE\\\n"),
+         "「..\\OUTSIDE\\」はインストール先フォルダの外"},
+        {"a subfolder on a drive", LayoutOf("file a/A.BIN C:\\\n"), "フォルダの外"},
+        {"a file onto the log", LayoutOf("file a/MENDOR.LOG\n"), "Mendor 自身のファイル"},
+        {"an archive into the journal", LayoutOf("archive A a mendor-journal\n"),
+         "「mendor-journal\\」は Mendor 自身のファイル"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempRoot root;
         WriteFile(root.Path("src/p.bmp"), pack_testing::TinyBitmap());
         WriteFile(root.Path("src/a/A.BIN"), "a");
+        WriteFile(root.Path("src/a/MENDOR.LOG"), "l");
         WriteFile(root.Path("src/big/BIG.BIN"), Noise(1500000, 9));
         WriteFile(root.Path("src/deep/sub/X.BIN"), "x");
         WriteFile(root.Path("src/layout.txt"), c.layout);

@@ -180,6 +180,24 @@ TEST(PackCheck, FindsEachSeededMistake) {
         {"a device name as a subfolder",
          [](GoodSet& s) { s.lines[43] = "1,2,README.TXT,DOC\\AUX\\"; }, nullptr,
          "info.txt 44行目", "「AUX」"},
+        // Entries that would write outside the product folder or over Mendor's own files.
+        {"a subfolder that climbs out", [](GoodSet& s) { s.lines[43] = "1,2,README.TXT,..\\OUTSIDE\\"; },
+         nullptr, "info.txt 44行目", "「..\\OUTSIDE\\README.TXT」はインストール先フォルダの外"},
+        {"a subfolder on a drive", [](GoodSet& s) { s.lines[44] = "2,1,DATA,C:\\"; }, nullptr,
+         "info.txt 45行目", "インストール先フォルダの外"},
+        {"a subfolder from the root", [](GoodSet& s) { s.lines[44] = "2,1,DATA,\\WINDOWS\\"; },
+         nullptr, "info.txt 45行目", "インストール先フォルダの外"},
+        {"a network subfolder",
+         [](GoodSet& s) { s.lines[44] = "2,1,DATA,\\\\server\\share\\"; }, nullptr,
+         "info.txt 45行目", "インストール先フォルダの外"},
+        {"a file into the journal",
+         [](GoodSet& s) { s.lines[43] = "1,2,README.TXT,mendor-journal\\run\\"; }, nullptr,
+         "info.txt 44行目", "Mendor 自身のファイル"},
+        {"an archive member on the log", nullptr,
+         [](const TempRoot& r) {
+             AppendArchive(r, "disk1/PROG.lzh", pack_testing::Archive({{"Mendor.log", "x"}}));
+         },
+         "info.txt 42行目", "書庫の 「Mendor.log」は Mendor 自身のファイル"},
     };
     for (const Mistake& m : mistakes) {
         SCOPED_TRACE(m.name);

@@ -9,6 +9,7 @@
 #include "tests/e2e/manifest_sets.h"
 #include "tests/e2e/sample_product.h"
 #include "tests/e2e/wizard_driver.h"
+#include "tests/support/small_volume.h"
 #include "tests/support/test_support.h"
 
 using namespace testing_support;
@@ -52,6 +53,15 @@ void CutDescription(const std::string& path, int lines) {
     ASSERT_TRUE(WriteFileBytes(path, text.substr(0, end)));
 }
 
+// info.txt with a line inserted as its first install entry (line 42).
+void InsertFirstEntry(const std::string& path, const std::string& line) {
+    const std::string text = ReadFileBytes(path);
+    size_t end = 0;
+    for (int i = 0; i < 41; ++i) end = text.find('\n', end) + 1;
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_TRUE(WriteFileBytes(path, text.substr(0, end) + line + "\r\n" + text.substr(end)));
+}
+
 struct SilentEndToEnd : ::testing::Test {
     TempDir temp;
     std::string source = temp / "upd\\";
@@ -61,11 +71,18 @@ struct SilentEndToEnd : ::testing::Test {
 
     void SetUp() override {
         RemoveUninstall();
+        PlaceSetAndProduct();
+    }
+
+    // The update set in source and the product as installed, both made afresh.
+    void PlaceSetAndProduct() {
+        RemoveTree(product);
+        ASSERT_TRUE(Install(product));
+        RemoveTree(source);
         ASSERT_TRUE(CopyTree(Samples() + "disk1\\", source));
         ASSERT_TRUE(CopyTree(Samples() + "disk2\\", source + "DISK2\\"));
         ASSERT_TRUE(
             CopyFileA(WindowsPath(MENDOR_EXE).c_str(), (source + "Mendor.exe").c_str(), FALSE));
-        ASSERT_TRUE(Install(product));
     }
 
     void TearDown() override {
@@ -195,19 +212,33 @@ TEST_F(SilentEndToEnd, FailuresEndWithTheirCodeAndLogLine) {
         {"info.txt cut to 30 lines",
          [](SilentEndToEnd& t) { CutDescription(t.source + "info.txt", 30); }, "/dir=PRODUCT", 2,
          "info.txtを最後まで読み込めませんでした。"},
+        // Entries that would write outside the product folder or over Mendor's own files.
+        {"subfolder out of the product folder",
+         [](SilentEndToEnd& t) { InsertFirstEntry(t.source + "info.txt", "1,0,README.TXT,..\\OUTSIDE\\"); },
+         "/dir=PRODUCT", 2, "info.txtの42行目の"},
+        {"entry into the journal",
+         [](SilentEndToEnd& t) {
+             InsertFirstEntry(t.source + "info.txt", "1,0,README.TXT,mendor-journal\\run\\");
+         },
+         "/dir=PRODUCT", 2, "info.txtの42行目の"},
+        {"archive member onto the product's log",
+         [](SilentEndToEnd& t) {
+             lzh_testing::TestMember member;
+             member.name = "MENDOR.LOG";
+             member.original = member.packed = "not the log";
+             WriteFileBytes(t.source + "LOGGED.lzh",
+                            lzh_testing::MakeArchive({lzh_testing::MakeMember(member)}));
+             InsertFirstEntry(t.source + "info.txt", "1,1,LOGGED,");
+         },
+         "/dir=PRODUCT", 2, "info.txtの42行目の"},
         {"another run holds the folder",
          [&hold](SilentEndToEnd& t) { hold(t.product + "Mendor.lock"); }, "/dir=PRODUCT", 22,
          "別の無人更新が "},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RemoveTree(product);
-        ASSERT_TRUE(Install(product));
-        RemoveTree(source);
-        ASSERT_TRUE(CopyTree(Samples() + "disk1\\", source));
-        ASSERT_TRUE(CopyTree(Samples() + "disk2\\", source + "DISK2\\"));
-        ASSERT_TRUE(
-            CopyFileA(WindowsPath(MENDOR_EXE).c_str(), (source + "Mendor.exe").c_str(), FALSE));
+        PlaceSetAndProduct();
+        if (HasFatalFailure()) return;
         DeleteFileA(log.c_str());
         if (c.arrange) c.arrange(*this);
         std::string arguments = c.arguments;
@@ -227,6 +258,8 @@ TEST_F(SilentEndToEnd, FailuresEndWithTheirCodeAndLogLine) {
                   SampleFile("product\\MASTER\\1\\zai001-3.mst"));
         EXPECT_EQ(ListFolder(product + "WAV"), std::vector<std::string>{"VOICE00.WAV"});
         EXPECT_FALSE(FileExists(product + "mendor-journal\\run"));
+        EXPECT_FALSE(FileExists(temp / "OUTSIDE"));
+        EXPECT_FALSE(Contains(ReadFileBytes(product + "Mendor.log"), "not the log"));
     }
 }
 
@@ -331,3 +364,150 @@ TEST_F(SilentEndToEnd, SetsWithAManifest) {
 }
 
 }  // namespace
+
+namespace {
+
+// Mendor.exe started in a window station of its own, as a service or a start-up script run
+// before anyone signs in starts it: no one sees its windows. Its exit code, or 999 when it did
+// not end within the time a run may take.
+DWORD RunWithoutScreen(const std::string& program, const std::string& arguments) {
+    HWINSTA station = CreateWindowStationA("MendorNoScreen", 0, WINSTA_ALL_ACCESS, nullptr);
+    EXPECT_NE(station, nullptr);
+    HWINSTA own = GetProcessWindowStation();
+    SetProcessWindowStation(station);
+    HDESK desktop = CreateDesktopA("Default", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+    EXPECT_NE(desktop, nullptr);
+    SetProcessWindowStation(own);
+    std::string commandLine = "\"" + program + "\" " + arguments;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    char where[] = "MendorNoScreen\\Default";
+    startup.lpDesktop = where;
+    PROCESS_INFORMATION process = {};
+    DWORD code = 999;
+    const std::string folder = program.substr(0, program.find_last_of('\\') + 1);
+    if (CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                       folder.c_str(), &startup, &process)) {
+        if (WaitForSingleObject(process.hProcess, kRunTimeoutMs) == WAIT_OBJECT_0) {
+            GetExitCodeProcess(process.hProcess, &code);
+        } else {
+            TerminateProcess(process.hProcess, 999);
+        }
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    } else {
+        ADD_FAILURE() << "CreateProcess: " << GetLastError();
+    }
+    if (desktop) CloseDesktop(desktop);
+    if (station) CloseWindowStation(station);
+    return code;
+}
+
+}  // namespace
+
+// Arguments that look like options but are not, and no argument at all: where no one can see
+// the screen Mendor ends at once with code 1 and says why in the temporary folder's log; at a
+// screen someone sees, the refusal is shown in a box as before.
+TEST_F(SilentEndToEnd, WithoutAScreenNoBoxWaits) {
+    const struct {
+        const char* arguments;
+        const char* logLine;
+    } cases[] = {
+        {"-silent", "(指定された引数: -silent)"},
+        {"/silent:", "(指定された引数: /silent:)"},
+        {"/q", "(指定された引数: /q)"},
+        {"/quiet", "(指定された引数: /quiet)"},
+        {"/qn", "(指定された引数: /qn)"},
+        {"/verysilent", "(指定された引数: /verysilent)"},
+        {"", "画面を表示できないため終了しました。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        DeleteFileA(TempLog().c_str());
+        EXPECT_EQ(RunWithoutScreen(source + "Mendor.exe", c.arguments), 1u);
+        const std::string text = ReadFileBytes(TempLog());
+        EXPECT_TRUE(Contains(text, c.logLine)) << text;
+        EXPECT_TRUE(Contains(text, "無人更新 終了ｺｰﾄﾞ 1")) << text;
+        ExpectUnchanged(product);
+    }
+    // At the screen: the box, and nothing in the log.
+    DeleteFileA(TempLog().c_str());
+    std::string error;
+    ASSERT_TRUE(mendor.Start(source + "Mendor.exe", &error, "/quiet")) << error;
+    Shown shown;
+    ASSERT_TRUE(mendor.WaitForScreen(shown, 60000));
+    EXPECT_TRUE(Contains(shown.text, "(指定された引数: /quiet)")) << shown.text;
+    mendor.Terminate();
+    EXPECT_FALSE(FileExists(TempLog()));
+    DeleteFileA(TempLog().c_str());
+}
+
+// Relative /dir, /source and /log are taken against the working folder (here the program's
+// folder) at start: the journal and the log name the folders whole, so that a later run from
+// another working folder finds them. The log's first lines name the computer, the account, the
+// command line and the product's version before and after.
+TEST_F(SilentEndToEnd, RelativePathsAreMadeAbsoluteAtStart) {
+    const std::string program = temp / "bin\\Mendor.exe";
+    MakeDirs(temp / "bin");
+    ASSERT_TRUE(CopyFileA((source + "Mendor.exe").c_str(), program.c_str(), FALSE));
+    EXPECT_EQ(Run("/silent /dir=..\\Vemora5 /source=..\\upd /log=..\\run.log", program), 0u);
+    ExpectUpdated(product);
+    const std::string journal = ReadFileBytes(product + "mendor-journal\\last\\journal.txt");
+    EXPECT_TRUE(Contains(journal, product)) << journal;
+    EXPECT_FALSE(Contains(journal, "..\\")) << journal;
+    const std::string text = ReadFileBytes(log);
+    EXPECT_TRUE(Contains(text, "無人更新 製品ﾌｫﾙﾀﾞ \"" + product.substr(0, product.size() - 1) +
+                                   "\" 更新元 \"" + source + "\"")) << text;
+    EXPECT_TRUE(Contains(text, "ｺﾝﾋﾟｭｰﾀ ")) << text;
+    EXPECT_TRUE(Contains(text, "ｺﾏﾝﾄﾞﾗｲﾝ \"" + program + "\" /silent /dir=..\\Vemora5")) << text;
+    EXPECT_TRUE(Contains(text, "製品ﾊﾞｰｼﾞｮﾝ(更新前) 5.0")) << text;
+    EXPECT_TRUE(Contains(text, "製品ﾊﾞｰｼﾞｮﾝ(更新後) ")) << text;
+    EXPECT_TRUE(Contains(text, "無人更新 終了ｺｰﾄﾞ 0")) << text;
+}
+
+// A /log that cannot be written falls back to the product's log, then to the temporary folder's;
+// an info.txt refused logs to the product's log when the folder holds the product.
+TEST_F(SilentEndToEnd, LogFallsBackToTheProductsThenTheTemporaryFolders) {
+    const struct {
+        const char* name;
+        std::string logOption;
+        std::string dir;
+        bool refuseDescription;
+        bool productLog;  // else the temporary folder's
+        DWORD code;
+    } cases[] = {
+        {"missing folder", temp / "none\\run.log", product, false, true, 0},
+        {"a folder's name", product.substr(0, product.size() - 1), product, false, true, 0},
+        {"no product either", temp / "none\\run.log", temp / "Elsewhere", false, false, 3},
+        {"info.txt refused", "", product, true, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaceSetAndProduct();
+        if (HasFatalFailure()) return;
+        if (c.refuseDescription) InsertFirstEntry(source + "info.txt", "1,0,README.TXT,C:\\");
+        DeleteFileA(TempLog().c_str());
+        const std::string arguments =
+            "/silent /dir=\"" + c.dir + "\"" +
+            (c.logOption.empty() ? std::string() : " /log=\"" + c.logOption + "\"");
+        EXPECT_EQ(Run(arguments), c.code);
+        const std::string text = ReadFileBytes(c.productLog ? product + "Mendor.log" : TempLog());
+        EXPECT_TRUE(Contains(text, "無人更新 終了ｺｰﾄﾞ " + std::to_string(c.code))) << text;
+        if (!c.logOption.empty())
+            EXPECT_TRUE(Contains(text, "ﾛｸﾞﾌｧｲﾙ " + c.logOption + " に書き込めない")) << text;
+        if (c.productLog) EXPECT_FALSE(FileExists(TempLog()));
+    }
+    DeleteFileA(TempLog().c_str());
+}
+
+// Mendor.exe without /silent on a machine with no display at all: it cannot show its window, and
+// ends with a non-zero code instead of reporting success for an update it never offered.
+TEST_F(SilentEndToEnd, WithoutADisplayTheWizardEndsNonZero) {
+    const std::string program = UnixPath(source + "Mendor.exe");
+    ASSERT_FALSE(program.empty());
+    EXPECT_TRUE(RunUnixCommand("env -u DISPLAY wine '" + program +
+                                   "' >/dev/null 2>&1 </dev/null; test $? -eq 1",
+                               temp / ""))
+        << "Mendor.exe without a display did not end with code 1";
+    ExpectUnchanged(product);
+}

@@ -138,6 +138,30 @@ TEST(UpdateDescription, BadNumberNamesTheFirstSuchLine) {
     EXPECT_EQ(bad.m_nBadEntryLine, 45);
 }
 
+// An entry that would write outside the product folder or over Mendor's own files refuses the
+// update, naming its line; entries inside keep their lines.
+TEST(UpdateDescription, EntryOutsideTheFolderNamesItsLine) {
+    const struct {
+        std::vector<std::string> entries;
+        int badLine;
+    } cases[] = {
+        {{"1,1,A,HELP\\", "1,0,B.TXT,"}, 0},
+        {{"1,1,A,", "1,1,B,..\\OUTSIDE\\"}, 43},
+        {{"1,0,B.TXT,C:\\", "1,1,A,\\WINDOWS\\"}, 42},
+        {{"1,1,A,", "", "1,0,JOURNAL.TXT,mendor-journal\\run\\"}, 44},
+        {{"1,0,MENDOR.LOG,", "1000,1,C"}, 42},
+        {{"1,1,A,\\\\server\\share\\"}, 42},
+    };
+    for (const auto& c : cases) {
+        const UpdateRecord r = ParseUpdateDescriptionBytes(DescriptionText(c.entries));
+        EXPECT_EQ(r.m_nBadEntryLine, c.badLine) << c.entries.back();
+        if (c.badLine == 0) {
+            ASSERT_EQ(r.EntryCount(), 2);
+            EXPECT_EQ(r.m_entries[1].nLine, 43);
+        }
+    }
+}
+
 namespace {
 
 // A reader whose source fails after the given bytes, as a disk with a bad sector does.

@@ -1,4 +1,4 @@
-#include "app/program_directory.h"
+#include "framework/program_directory.h"
 
 namespace {
 CString g_programDirectory;
