@@ -41,3 +41,5 @@ constexpr const char kMsgRestoreFailedFileSaved[] = "%s (更新前のﾌｧｲ�
 constexpr const char kMsgAlreadyApplied[] =
     "このｱｯﾌﾟﾃﾞｲﾄは既に適用されています。元に戻すには、ｲﾝｽﾄｰﾙ先ﾌｫﾙﾀﾞの指定で"
     "「更新前に戻す」を選んでください。";
+constexpr const char kMsgConfirmCancel[] =
+    "ｱｯﾌﾟﾃﾞｲﾄを取消して、製品を更新前の状態に戻します。よろしいですか？";
