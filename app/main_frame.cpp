@@ -54,11 +54,19 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_CLOSE:
             // Alt+F4 or the taskbar while the update runs: ending the program then would leave
-            // the product half updated, so the request is refused.
-            if (m_view.Running()) return 0;
+            // the product half updated. The user is asked whether to cancel the update instead;
+            // the program ends once the product is put back.
+            if (m_view.Running()) {
+                m_view.AskToStop();
+                return 0;
+            }
             break;
         case WM_QUERYENDSESSION:
-            if (m_view.Running()) return FALSE;
+            // The same at the end of the session, which waits for the product to be put back.
+            if (m_view.Running()) {
+                m_view.AskToStop();
+                return FALSE;
+            }
             break;
         case WM_DESTROY:
             ::PostQuitMessage(0);

@@ -8,9 +8,14 @@ namespace {
 // Bound of the library's message; a longer one is cut by the library.
 constexpr unsigned long kMessageSize = 256;
 
-// The member being written and the position in its archive, as the update's progress.
+// The member being written and the position in its archive, as the update's progress; then the
+// members being moved into place.
 void ReportMember(void* context, const LzhProgress* p) {
-    static_cast<UpdateProgress*>(context)->Bytes(p->member, p->archiveDone, p->archiveSize);
+    auto* progress = static_cast<UpdateProgress*>(context);
+    if (p->placeTotal != 0)
+        progress->Placing(p->member, p->placed, p->placeTotal);
+    else
+        progress->Bytes(p->member, p->archiveDone, p->archiveSize);
 }
 
 }  // namespace

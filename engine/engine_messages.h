@@ -65,3 +65,5 @@ constexpr const char kMsgDiskOfOtherSet[] =
     "ｾｯﾄされたﾃﾞｨｽｸは別のｱｯﾌﾟﾃﾞｲﾄのものです。";
 constexpr const char kMsgDiskWithoutManifest[] =
     "ｾｯﾄされたﾃﾞｨｽｸにはMENDOR.SETがありません。このｱｯﾌﾟﾃﾞｲﾄのﾃﾞｨｽｸではありません。";
+constexpr const char kMsgConfirmCancel[] =
+    "ｱｯﾌﾟﾃﾞｲﾄを取消して、製品を更新前の状態に戻します。よろしいですか？";

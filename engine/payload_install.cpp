@@ -5,6 +5,7 @@
 #include "engine/engine_messages.h"
 #include "engine/path_parts.h"
 #include "engine/restore_report.h"
+#include "engine/run_stop.h"
 #include "engine/system_location.h"
 #include "engine/win32_files.h"
 #include "engine/write_checks.h"
@@ -21,6 +22,7 @@ struct InstallContext {
     UpdateJournal& journal;
     InstallResult& result;
     std::vector<std::vector<ArchiveFileInfo>> listings;  // by entry, once its disk was checked
+    UpdateProgress* progress;
 };
 
 bool IsArchive(const InstallEntry& entry) { return entry.nKind == kKindArchive; }
@@ -90,6 +92,7 @@ bool AskForDisk(InstallSource& source, const InstallEntry& entry, UserPrompt& pr
 // Ends the run before it completed: the product is put back first, then the user is told why.
 InstallOutcome Stop(InstallContext& run, const CString& message, RunOutcome cause,
                     const char* caption = kCaptionConfirm) {
+    if (run.journal.Started()) AnnounceRestoring(run.progress, run.targetFolder);
     run.result.cause = RestoreAndReport(run.journal, run.prompt) ? cause : RunOutcome::RestoreFailed;
     Tell(run.prompt, message, caption);
     return InstallOutcome::StopClose;
@@ -180,7 +183,10 @@ InstallOutcome InstallArchive(InstallContext& run, size_t index, const InstallEn
     const CString destination = EntryDestination(run, entry);
     const CString archivePath = FileOnDisk(run.source.programDirectory, entry);
     const std::vector<ArchiveFileInfo> targets = EntryTargets(run, index, entry);
-    for (const ArchiveFileInfo& target : targets) {
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const ArchiveFileInfo& target = targets[i];
+        // Setting aside a large archive's files takes a while: the panel names each.
+        if (run.progress) run.progress->Bytes(run.listings[index][i].name, 0, 0);
         if (!run.journal.SetAside(target.name))
             return Stop(run, FormatString(kMsgUpdateFailed, target.name.c_str()),
                         RunOutcome::WriteFailed);
@@ -243,13 +249,18 @@ InstallResult InstallEntries(std::vector<InstallEntry>& entries, const InstallSo
     }
     // The folder of the disk in use, when each disk has a folder of its own.
     InstallSource current = source;
-    InstallContext run{current, targetFolder, prompt, archive, journal, result, {}};
+    InstallContext run{current, targetFolder, prompt, archive, journal, result, {}, progress};
     run.listings.resize(entries.size());
     archive.Prepare();
     int currentDisk = 1;
     size_t diskEnd = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         InstallEntry& entry = entries[i];
+        // Between two files the user may have asked to stop: put back and say so.
+        if (StopRequested(progress)) {
+            result.outcome = Stop(run, kMsgCancelled, RunOutcome::Cancelled);
+            return result;
+        }
         if (progress) {
             progress->Entry(static_cast<int>(i), static_cast<int>(entries.size()),
                             IsArchive(entry) ? UpdateStep::Extracting : UpdateStep::Copying,

@@ -10,6 +10,7 @@
 #include "engine/restore_report.h"
 #include "engine/set_start_check.h"
 #include "engine/set_verification.h"
+#include "engine/run_stop.h"
 #include "engine/system_location.h"
 #include "engine/update_journal.h"
 #include "engine/win32_files.h"
@@ -36,6 +37,7 @@ StepResult ApplyAfterInstallation(const UpdateRecord& record, const SettingsLoca
         result = ApplyDigitizerSettings(location.targetFolder, location.settingsFile,
                                         installed.masterFileInstalled, prompt, archive, journal);
     }
+    if (!result.Failed() && StopRequested(progress)) result.cause = RunOutcome::Cancelled;
     if (!result.Failed() && LeadingNumber(record.m_strMasterAdjust) == 1) {
         if (progress) progress->Step(UpdateStep::ConvertingMasters);
         result = ConvertMasters(location.targetFolder, prompt, journal);
@@ -146,12 +148,19 @@ int Run(UpdateRecord& record, const CString& programDirectory, UserPrompt& userP
     if (installed.outcome == InstallOutcome::StopBack)
         return Finish(context, installed.cause, kRunBack);
 
+    // Asked to stop between the installation and the steps after it, or between those steps, or
+    // before the update is marked complete: the whole product is put back.
+    if (StopRequested(progress))
+        return Finish(context, CancelRun(journal, targetFolder, prompt, progress), kRunClose);
     // A step after installation that fails ends the run as a failed installation step does,
     // with the whole product put back; its message comes first, where the step stopped.
     const StepResult after =
         ApplyAfterInstallation(record, location, installed, prompt, archive, journal, progress);
+    if (after.cause == RunOutcome::Cancelled || (!after.Failed() && StopRequested(progress)))
+        return Finish(context, CancelRun(journal, targetFolder, prompt, progress), kRunClose);
     if (after.Failed()) {
         Tell(prompt, after.message, after.caption);
+        AnnounceRestoring(progress, targetFolder);
         const bool restored = RestoreAndReport(journal, prompt);
         return Finish(context, restored ? after.cause : RunOutcome::RestoreFailed, kRunClose);
     }

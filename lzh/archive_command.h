@@ -28,9 +28,15 @@ struct LzhProgress {
     unsigned long long memberSize;
     unsigned long long archiveDone;
     unsigned long long archiveSize;
+    // Once every member is decoded and checked, they are moved from their temporary names into
+    // place, which takes its own time on a large archive: then member is the one about to be
+    // moved, placed of placeTotal moved so far (and a last report once all are). placeTotal is 0
+    // while members are written.
+    unsigned long long placed;
+    unsigned long long placeTotal;
 };
 // Called on the thread that runs the command, before each member and after each block written
-// (at most every 256 KiB of output).
+// (at most every 256 KiB of output), then before each member is moved into place.
 typedef void (*LzhProgressCallback)(void* context, const LzhProgress* progress);
 
 // LzhCommand with a progress callback for extraction; a null callback reports nothing.

@@ -23,6 +23,7 @@
 #define IDC_PROGRESS_FILE 1103
 #define IDC_PROGRESS_SOURCE 1104
 #define IDC_PROGRESS_BAR 1105
+#define IDC_PROGRESS_CANCEL 1106
 
 // Commands the view and the frame post to themselves
 #define ID_STEP_NOTICE 101

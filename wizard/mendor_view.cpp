@@ -1,8 +1,13 @@
 #include "wizard/mendor_view.h"
 
-#include "framework/program_directory.h"
+#include "engine/engine_messages.h"
+#include "engine/interrupted_run.h"
+#include "engine/run_stop.h"
+#include "engine/system_location.h"
 #include "engine/undo_update.h"
+#include "engine/update_journal.h"
 #include "engine/update_run.h"
+#include "framework/program_directory.h"
 #include "picture/bitmap_draw.h"
 #include "res/resource.h"
 #include "update/load_update_record.h"
@@ -16,6 +21,22 @@ namespace {
 // How often the progress panel shows the run's latest state.
 constexpr UINT_PTR kProgressTimer = 1;
 constexpr UINT kProgressIntervalMs = 100;
+
+// The run's file operations, each also told to the progress: while the product is put back,
+// they move its bar.
+class ReportedFiles : public FileOperations {
+  public:
+    explicit ReportedFiles(RunProgress& progress) : m_progress(progress) {}
+
+  protected:
+    bool Allow(const char* operation, const CString&) override {
+        m_progress.FileOperation(operation);
+        return true;
+    }
+
+  private:
+    RunProgress& m_progress;
+};
 
 }  // namespace
 
@@ -46,6 +67,15 @@ void CMendorView::OnPaint() {
 }
 
 void CMendorView::OnStepNotice() {
+    if (!m_bStartChecked) {
+        // The folder the uninstall entries propose is known from the start: a run cut short
+        // there is put back before anything is asked.
+        m_bStartChecked = true;
+        CString proposed;
+        if (ProposeUninstallFolder(m_record.m_strUninstallKey, kUninstallKeyCount, proposed) &&
+            RecoverFirst(proposed, ID_STEP_NOTICE))
+            return;
+    }
     CNoticeDlg dlg(ProgramDirectory());
     dlg.m_strMasterAdjust = m_record.m_strMasterAdjust;
     dlg.m_strMessage = m_record.m_strNoticeText;
@@ -71,7 +101,7 @@ void CMendorView::OnStepFolder() {
         case IDOK:
             m_record.m_strDestFolder = dlg.m_strFolder;
             m_bUndo = dlg.m_bUndo;
-            PostStep(ID_STEP_CONFIRM);
+            if (!RecoverFirst(m_record.m_strDestFolder, ID_STEP_CONFIRM)) PostStep(ID_STEP_CONFIRM);
             break;
         case IDC_BACK:
         case IDCANCEL:
@@ -103,11 +133,21 @@ void CMendorView::OnStepConfirm() {
     }
 }
 
+bool CMendorView::RecoverFirst(const CString& folder, int next) {
+    if (m_thread || !HasInterruptedRun(folder, m_record.m_strSettingsFile)) return false;
+    m_bRecover = true;
+    m_strRecoverFolder = folder;
+    m_nAfterRecovery = next;
+    StartUpdate();
+    return true;
+}
+
 void CMendorView::StartUpdate() {
     if (m_thread) return;
     BeginWaitCursor();
     m_programDirectory = ProgramDirectory();
-    m_progress.Reset(m_bUndo ? "更新前に戻しています" : "準備中");
+    const bool update = !m_bUndo && !m_bRecover;
+    m_progress.Reset(update ? "準備中" : "更新前に戻しています", update);
     m_panel.Show(m_progress.Read());
     ::SetTimer(m_hWnd, kProgressTimer, kProgressIntervalMs, nullptr);
     m_thread = ::CreateThread(nullptr, 0, UpdateThread, this, 0, nullptr);
@@ -118,8 +158,21 @@ void CMendorView::StartUpdate() {
 }
 
 int CMendorView::Run(UserPrompt& prompt) {
-    if (m_bUndo) return ::UndoUpdate(m_record.m_strDestFolder, m_record.m_strSettingsFile, prompt);
-    return ::RunUpdate(m_record, m_programDirectory, prompt, m_hWnd, &m_progress);
+    ReportedFiles files(m_progress);
+    if (m_bRecover)
+        return RecoverInterruptedProduct(m_strRecoverFolder, m_record.m_strSettingsFile, prompt,
+                                         files, &m_progress);
+    if (m_bUndo) {
+        SettingsLocation location;
+        if (LocateWithNameRule(m_record.m_strDestFolder, m_record.m_strSettingsFile, location))
+            m_progress.Restoring(JournalSteps(LastJournalFolder(location.targetFolder)));
+        return ::UndoUpdate(m_record.m_strDestFolder, m_record.m_strSettingsFile, prompt, files);
+    }
+    LzhArchiveLibrary archive(m_hWnd, &m_progress);
+    RunContext context;
+    context.files = &files;
+    context.progress = &m_progress;
+    return ::RunUpdate(m_record, m_programDirectory, prompt, archive, context);
 }
 
 DWORD WINAPI CMendorView::UpdateThread(void* param) {
@@ -131,6 +184,12 @@ DWORD WINAPI CMendorView::UpdateThread(void* param) {
 }
 
 void CMendorView::OnUpdateDone(int result) {
+    if (m_bAskingStop) {
+        // The question whether to cancel is still shown: the run's end waits for its answer.
+        m_bDonePending = true;
+        m_nPendingResult = result;
+        return;
+    }
     if (m_thread) {
         ::WaitForSingleObject(m_thread, INFINITE);
         ::CloseHandle(m_thread);
@@ -139,10 +198,26 @@ void CMendorView::OnUpdateDone(int result) {
     ::KillTimer(m_hWnd, kProgressTimer);
     m_panel.Hide();
     EndWaitCursor();
+    const bool recovered = m_bRecover;
+    m_bRecover = false;
     if (result == kRunClose) {
         CloseProgram();
     } else {
-        PostStep(ID_STEP_FOLDER);
+        PostStep(recovered ? m_nAfterRecovery : ID_STEP_FOLDER);
+    }
+}
+
+void CMendorView::AskToStop() {
+    if (!m_thread || m_bAskingStop || !m_progress.Read().canStop) return;
+    m_bAskingStop = true;
+    const int answer =
+        MessageBox(kMsgConfirmCancel, kCaptionConfirm, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    m_bAskingStop = false;
+    if (answer == IDYES) m_progress.RequestStop();
+    m_panel.Show(m_progress.Read());
+    if (m_bDonePending) {
+        m_bDonePending = false;
+        OnUpdateDone(m_nPendingResult);
     }
 }
 
@@ -168,6 +243,9 @@ LRESULT CMendorView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_RUN_ASK: {
             const auto* request = reinterpret_cast<const PromptRequest*>(lParam);
+            // Once the product was put back, the panel says nothing more under the outcome.
+            m_progress.Asking();
+            m_panel.Show(m_progress.Read());
             return Ask(request->text, request->caption, request->buttons);
         }
         case WM_RUN_DONE:
@@ -183,6 +261,9 @@ LRESULT CMendorView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                     return 0;
                 case ID_STEP_CONFIRM:
                     OnStepConfirm();
+                    return 0;
+                case IDC_PROGRESS_CANCEL:
+                    AskToStop();
                     return 0;
             }
             break;

@@ -7,10 +7,12 @@
 namespace {
 
 constexpr int kWidth = 520;
-constexpr int kHeight = 128;
+constexpr int kHeight = 164;
 constexpr int kMargin = 16;
 constexpr int kLine = 22;
 constexpr int kBarHeight = 20;
+constexpr int kButtonWidth = 100;
+constexpr int kButtonHeight = 26;
 
 HFONT MakeFont(int weight) {
     return ::CreateFontA(-15, 0, 0, 0, weight, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
@@ -61,6 +63,11 @@ bool CProgressPanel::Create(HWND view) {
                                  kMargin, y + 4, width, kBarHeight, m_hWnd,
                                  reinterpret_cast<HMENU>(IDC_PROGRESS_BAR), instance, nullptr);
     ::SendMessageA(bar, PBM_SETRANGE32, 0, 1000);
+    HWND cancel = ::CreateWindowExA(
+        0, "BUTTON", "キャンセル", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+        client.right - kMargin - kButtonWidth, y + 4 + kBarHeight + 8, kButtonWidth, kButtonHeight,
+        m_hWnd, reinterpret_cast<HMENU>(IDC_PROGRESS_CANCEL), instance, nullptr);
+    ::SendMessageA(cancel, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
     return true;
 }
 
@@ -83,6 +90,13 @@ void CProgressPanel::SetItemText(int id, const CString& text) const {
 }
 
 void CProgressPanel::Show(const ProgressView& progress) {
+    if (!progress.shown) {
+        Hide();
+        return;
+    }
+    HWND cancel = Item(IDC_PROGRESS_CANCEL);
+    if ((::IsWindowEnabled(cancel) != FALSE) != progress.canStop)
+        ::EnableWindow(cancel, progress.canStop);
     SetItemText(IDC_PROGRESS_STEP, progress.step);
     SetItemText(IDC_PROGRESS_FILE, progress.file);
     SetItemText(IDC_PROGRESS_SOURCE, progress.source);
@@ -96,6 +110,11 @@ void CProgressPanel::Show(const ProgressView& progress) {
 }
 
 LRESULT CProgressPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && LOWORD(wParam) == IDC_PROGRESS_CANCEL) {
+        // The view decides: it asks the user first.
+        ::PostMessageA(GetParent(), WM_COMMAND, IDC_PROGRESS_CANCEL, 0);
+        return 0;
+    }
     if (message == WM_CTLCOLORSTATIC) {
         // The texts on the panel's own face.
         HDC dc = reinterpret_cast<HDC>(wParam);

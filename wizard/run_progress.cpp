@@ -1,5 +1,7 @@
 #include "wizard/run_progress.h"
 
+#include <cstring>
+
 namespace {
 
 // Holds the lock while it lives.
@@ -15,6 +17,9 @@ class Locked {
 };
 
 constexpr int kWhole = 1000;
+// The share of an archive's part of the bar that moving its members into place takes, after
+// they are all decoded.
+constexpr double kPlacingShare = 0.25;
 
 }  // namespace
 
@@ -35,11 +40,14 @@ const char* StepText(UpdateStep step) {
 RunProgress::RunProgress() { ::InitializeCriticalSection(&m_lock); }
 RunProgress::~RunProgress() { ::DeleteCriticalSection(&m_lock); }
 
-void RunProgress::Reset(const char* step) {
+void RunProgress::Reset(const char* step, bool canStop) {
     Locked locked(m_lock);
     m_view = ProgressView();
     m_view.step = step;
+    m_view.canStop = canStop;
     m_index = m_count = 0;
+    m_stop = m_restoring = false;
+    m_restoreSteps = m_restoreDone = 0;
 }
 
 ProgressView RunProgress::Read() {
@@ -49,6 +57,7 @@ ProgressView RunProgress::Read() {
 
 void RunProgress::Entry(int index, int count, UpdateStep step, const char* file, int disk) {
     Locked locked(m_lock);
+    if (m_restoring) return;
     m_index = index;
     m_count = count;
     m_view.step = StepText(step);
@@ -59,17 +68,90 @@ void RunProgress::Entry(int index, int count, UpdateStep step, const char* file,
         count > 0 ? static_cast<int>(static_cast<long long>(index) * kWhole / count) : 0;
 }
 
+namespace {
+
+// The bar over the whole update, at `within` (0 to 1) of entry index of count.
+int EntryPermille(int index, int count, double within) {
+    if (within > 1.0) within = 1.0;
+    return static_cast<int>((index + within) / count * kWhole);
+}
+
+// done of total, at most the whole.
+double Share(uint64_t done, uint64_t total) {
+    if (total == 0) return 0.0;
+    return done < total ? static_cast<double>(done) / static_cast<double>(total) : 1.0;
+}
+
+}  // namespace
+
 void RunProgress::Bytes(const char* file, uint64_t done, uint64_t total) {
     Locked locked(m_lock);
+    if (m_restoring) return;
     m_view.file = file;
     if (m_count <= 0 || m_index >= m_count) return;  // a step after the entries
-    const double within = total ? static_cast<double>(done) / static_cast<double>(total) : 0.0;
-    const double whole = (m_index + (within < 1.0 ? within : 1.0)) / m_count;
-    m_view.permille = static_cast<int>(whole * kWhole);
+    m_view.permille = EntryPermille(m_index, m_count, Share(done, total) * (1.0 - kPlacingShare));
+}
+
+void RunProgress::Placing(const char* file, uint64_t done, uint64_t total) {
+    Locked locked(m_lock);
+    if (m_restoring) return;
+    m_view.step = "ファイルの配置中";
+    m_view.file = file;
+    if (m_count <= 0 || m_index >= m_count) return;
+    m_view.permille =
+        EntryPermille(m_index, m_count, 1.0 - kPlacingShare + Share(done, total) * kPlacingShare);
+}
+
+void RunProgress::Restoring(int steps) {
+    Locked locked(m_lock);
+    m_restoring = true;
+    m_restoreSteps = steps;
+    m_restoreDone = 0;
+    m_view.step = "更新前に戻しています";
+    m_view.file = "";
+    m_view.source = "";
+    m_view.permille = 0;
+    m_view.canStop = false;
+}
+
+bool RunProgress::StopRequested() {
+    Locked locked(m_lock);
+    return m_stop;
+}
+
+bool RunProgress::RequestStop() {
+    Locked locked(m_lock);
+    if (!m_view.canStop) return false;
+    m_stop = true;
+    m_view.canStop = false;
+    return true;
+}
+
+void RunProgress::FileOperation(const char* operation) {
+    Locked locked(m_lock);
+    if (!m_restoring) return;
+    // One of these puts back each record of the journal; flushes and the journal's own writes
+    // are not counted.
+    bool counted = false;
+    for (const char* name : {"move", "copy", "delete", "rmdir", "move folder"})
+        counted = counted || std::strcmp(operation, name) == 0;
+    if (!counted) return;
+    ++m_restoreDone;
+    if (m_restoreSteps > 0) {
+        const long long permille = static_cast<long long>(m_restoreDone) * kWhole / m_restoreSteps;
+        m_view.permille = static_cast<int>(permille < kWhole - 1 ? permille : kWhole - 1);
+    }
+}
+
+void RunProgress::Asking() {
+    Locked locked(m_lock);
+    // An undo asks first and puts back afterwards: its question comes before any step.
+    if (m_restoring && (m_restoreDone > 0 || m_restoreSteps == 0)) m_view.shown = false;
 }
 
 void RunProgress::Step(UpdateStep step) {
     Locked locked(m_lock);
+    if (m_restoring) return;
     m_index = m_count;  // every entry is done
     m_view.step = StepText(step);
     m_view.file = "";

@@ -17,7 +17,7 @@ class CallbackProgress : public lzh_command::ExtractProgress {
         : m_callback(callback), m_context(context) {}
     void Report(const lzh_command::ExtractPosition& p) override {
         const LzhProgress progress = {p.member.c_str(), p.memberDone, p.memberSize, p.archiveDone,
-                                      p.archiveSize};
+                                      p.archiveSize, p.placed, p.placeTotal};
         m_callback(m_context, &progress);
     }
 

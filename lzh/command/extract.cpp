@@ -116,6 +116,16 @@ class Extraction {
     lzh::Status DecodeInto(lzh::ArchiveReader& reader, const lzh::MemberHeader& header,
                            const std::string& display, lzh::ByteSink& out);
     void Discard();
+    // Moving the decoded members into place takes its own time on a large archive: each move
+    // is reported (target about to be moved, done of all moved so far).
+    void ReportPlacing(const std::string& target, size_t done) {
+        if (!m_progress) return;
+        m_position.member = target;
+        m_position.memberDone = m_position.memberSize = 0;
+        m_position.placed = done;
+        m_position.placeTotal = m_files.size();
+        m_progress->Report(m_position);
+    }
 
     std::string m_archive;
     std::string m_prefix;
@@ -208,6 +218,7 @@ bool Extraction::Commit(std::string& message) {
     bool ok = true;
     for (; done < m_files.size(); ++done) {
         PlannedFile& f = m_files[done];
+        ReportPlacing(f.target, done);
         std::string target = m_prefix + f.target;
         if (IsFolder(target)) {
             ok = false;
@@ -228,6 +239,7 @@ bool Extraction::Commit(std::string& message) {
         f.temporary.clear();
     }
     if (ok) {
+        if (!m_files.empty()) ReportPlacing(m_files.back().target, m_files.size());
         for (PlannedFile& f : m_files)
             if (!f.backup.empty()) RemoveFile(f.backup);
         m_files.clear();

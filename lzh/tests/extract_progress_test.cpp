@@ -17,12 +17,21 @@ using lzh_testing::MakeEncodedMember;
 
 struct Report {
     std::string member;
-    unsigned long long memberDone, memberSize, archiveDone, archiveSize;
+    unsigned long long memberDone, memberSize, archiveDone, archiveSize, placed, placeTotal;
 };
 
 void Record(void* context, const LzhProgress* p) {
-    static_cast<std::vector<Report>*>(context)->push_back(
-        {p->member, p->memberDone, p->memberSize, p->archiveDone, p->archiveSize});
+    static_cast<std::vector<Report>*>(context)->push_back({p->member, p->memberDone, p->memberSize,
+                                                           p->archiveDone, p->archiveSize,
+                                                           p->placed, p->placeTotal});
+}
+
+// The reports of members being written, without those of moving them into place.
+std::vector<Report> Written(const std::vector<Report>& reports) {
+    std::vector<Report> written;
+    for (const Report& r : reports)
+        if (r.placeTotal == 0) written.push_back(r);
+    return written;
 }
 
 // Data that no block boundary divides evenly.
@@ -52,8 +61,9 @@ TEST(ExtractProgress, EveryMemberAndBlockWithTheArchivePosition) {
                      MakeEncodedMember("-lh0-", 2, "EMPTY.TXT", "")});
     lzh_testing::TempFolder temp;
     ASSERT_TRUE(lzh_testing::WriteFile(temp.path() + "P.lzh", archive));
-    std::vector<Report> reports;
-    ASSERT_EQ(ExtractWithProgress(temp.path() + "P.lzh", temp.path(), reports), 0);
+    std::vector<Report> all;
+    ASSERT_EQ(ExtractWithProgress(temp.path() + "P.lzh", temp.path(), all), 0);
+    const std::vector<Report> reports = Written(all);
 
     ASSERT_FALSE(reports.empty());
     std::vector<std::string> started;
@@ -77,6 +87,39 @@ TEST(ExtractProgress, EveryMemberAndBlockWithTheArchivePosition) {
     // The last member's data ends just before the archive's end byte.
     EXPECT_EQ(reports.back().archiveDone + 1, archive.size());
     EXPECT_EQ(lzh_testing::ReadAll(temp.path() + "BIG.DAT", nullptr), big);
+}
+
+// After the last member is decoded, the library moves every member from its temporary name into
+// place: each move is reported before it is made, then once more when all are in place, while
+// the archive position stays at its end.
+TEST(ExtractProgress, MovingTheMembersIntoPlaceIsReported) {
+    const std::vector<std::string> names = {"A.DAT", "B.DAT", "C.DAT"};
+    std::vector<std::string> members;
+    for (const std::string& name : names)
+        members.push_back(MakeEncodedMember("-lh0-", 2, name, Pattern(70000) + name));
+    const std::string archive = MakeArchive(members);
+    lzh_testing::TempFolder temp;
+    ASSERT_TRUE(lzh_testing::WriteFile(temp.path() + "M.lzh", archive));
+    const std::string out = temp.path() + "out";
+    ASSERT_TRUE(lzh_testing::MakeFolder(out));
+    std::vector<Report> reports;
+    ASSERT_EQ(ExtractWithProgress(temp.path() + "M.lzh", out, reports), 0);
+
+    size_t firstPlacing = 0;
+    while (firstPlacing < reports.size() && reports[firstPlacing].placeTotal == 0) ++firstPlacing;
+    ASSERT_EQ(reports.size() - firstPlacing, names.size() + 1);
+    for (size_t i = firstPlacing; i < reports.size(); ++i) {
+        const Report& r = reports[i];
+        const size_t n = i - firstPlacing;
+        SCOPED_TRACE(n);
+        EXPECT_EQ(r.placeTotal, names.size());
+        EXPECT_EQ(r.placed, n);
+        EXPECT_EQ(r.member, names[n < names.size() ? n : names.size() - 1]);
+        EXPECT_EQ(r.archiveDone + 1, archive.size());
+    }
+    for (const std::string& name : names)
+        EXPECT_EQ(lzh_testing::ReadAll(out + lzh_testing::kSeparator + name, nullptr),
+                  Pattern(70000) + name);
 }
 
 TEST(ExtractProgress, FailedMemberIsReportedAndNothingIsWritten) {

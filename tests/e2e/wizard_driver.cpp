@@ -324,6 +324,8 @@ PanelState ReadProgressPanel(HWND frame) {
     state.step = ItemText(panel, IDC_PROGRESS_STEP);
     state.file = ItemText(panel, IDC_PROGRESS_FILE);
     state.source = ItemText(panel, IDC_PROGRESS_SOURCE);
+    state.stopButton = ItemText(panel, IDC_PROGRESS_CANCEL);
+    state.canStop = ::IsWindowEnabled(::GetDlgItem(panel, IDC_PROGRESS_CANCEL)) != FALSE;
     HWND bar = ::GetDlgItem(panel, IDC_PROGRESS_BAR);
     state.position = static_cast<int>(SendTo(bar, PBM_GETPOS));
     state.low = static_cast<int>(SendTo(bar, PBM_GETRANGE, TRUE));

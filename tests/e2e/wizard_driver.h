@@ -84,6 +84,9 @@ struct PanelState {
     // Columns of the bar's middle row painted in the fill colour, and the columns inside its
     // frame, read from the screen.
     int filledColumns = 0, columns = 0;
+    // The button that stops the run: its text, and whether it may be pressed.
+    std::string stopButton;
+    bool canStop = false;
 };
 // Reads the panel of the program's view inside the main frame (shown false when there is none
 // or it is hidden).

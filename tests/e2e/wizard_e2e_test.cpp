@@ -31,6 +31,43 @@ const char kMsgCancelled[] = "ｱｯﾌﾟﾃﾞｲﾄを取消しました。";
 const char kMsgWrongFolder[] = "ｲﾝｽﾄｰﾙ先ﾌｫﾙﾀﾞが正しくないと思われます。";
 const char kMsgConfirmUndo[] = "更新前の状態に戻します。よろしいですか？";
 const char kMsgUndone[] = "更新前の状態に戻しました。";
+const char kMsgRecovered[] =
+    "前回のｱｯﾌﾟﾃﾞｲﾄが途中で終了していたため、製品を更新前の状態に戻しました。";
+const char kMsgConfirmCancel[] =
+    "ｱｯﾌﾟﾃﾞｲﾄを取消して、製品を更新前の状態に戻します。よろしいですか？";
+const char kRestoring[] = "更新前に戻しています";
+
+// WM_QUERYENDSESSION sent to the window from a thread of its own, as the system sends it at the
+// end of the session: the answer comes once the program has asked its user.
+class EndSessionQuery {
+  public:
+    explicit EndSessionQuery(HWND window)
+        : m_window(window), m_thread(::CreateThread(nullptr, 0, Send, this, 0, nullptr)) {}
+    ~EndSessionQuery() {
+        Wait();
+        if (m_thread) ::CloseHandle(m_thread);
+    }
+    // The window's answer (0: the session must not end), or -1 when none came.
+    long long Answer() {
+        Wait();
+        return m_answered ? static_cast<long long>(m_answer) : -1;
+    }
+
+  private:
+    void Wait() {
+        if (m_thread) ::WaitForSingleObject(m_thread, kStepTimeoutMs);
+    }
+    static DWORD WINAPI Send(void* param) {
+        auto* query = static_cast<EndSessionQuery*>(param);
+        query->m_answered = ::SendMessageTimeoutA(query->m_window, WM_QUERYENDSESSION, 0, 0,
+                                                  SMTO_NORMAL, kStepTimeoutMs, &query->m_answer);
+        return 0;
+    }
+    HWND m_window;
+    DWORD_PTR m_answer = 1;
+    LRESULT m_answered = 0;
+    HANDLE m_thread;
+};
 
 // Folder names as Windows compares them: the drive letter's case depends on how the folder
 // was reached (typed, proposed or browsed to).
@@ -152,6 +189,42 @@ struct WizardEndToEnd : ::testing::Test {
         Press(prompt, IDOK);
         Answer(kMsgSuccess, "確認");
         ExpectEnded();
+    }
+
+    // Started with the product's uninstall entry, through the notice and the folder it
+    // proposes, up to the confirm step.
+    Shown ToConfirmStepOfTheProposedFolder() {
+        RegisterUninstall("C:\\WINDOWS\\UNINST.EXE -fP:\\Vemora5\\DEL.LOG");
+        StartFromFloppy();
+        Press(ToFolderStep(), IDOK);
+        return Next(Screen::Confirm);
+    }
+
+    // The progress panel window of the running program.
+    HWND PanelWindow() {
+        HWND view = ::GetWindow(mendor.MainFrame(), GW_CHILD);
+        return view ? ::GetDlgItem(view, IDC_PROGRESS_PANEL) : nullptr;
+    }
+
+    // An unattended run of an update with one archive of 48 MB after disk 1's entries, killed
+    // while the library writes it: the product holds disk 1's files and the journal of a run
+    // that never completed. Disk 1 is then back in the drive as it was.
+    void KillARunPartWay() {
+        AddBigArchives(1, 48u << 20, 0);
+        StartFromFloppy("/silent /dir=P:\\Vemora5");
+        const std::string made = product + "BIG\\";
+        bool writing = false;
+        for (DWORD start = GetTickCount(); !writing && GetTickCount() - start < kStepTimeoutMs &&
+                                           mendor.Running();) {
+            for (const std::string& name : ListFolder(made)) writing = writing || name.rfind("~lz", 0) == 0;
+            if (!writing) Sleep(5);
+        }
+        ASSERT_TRUE(writing) << "the extraction was not seen";
+        mendor.Terminate();
+        ASSERT_TRUE(mendor.WaitForExit(10000));
+        ASSERT_NE(ReadFileBytes(product + "VEMORA5.EXE"), SampleFile("product\\VEMORA5.EXE"));
+        ASSERT_TRUE(FileExists(product + "mendor-journal\\run"));
+        InsertDiskOneAgain();
     }
 
     // Disk 1 gets `count` more archives, installed into BIG\ after disk 1's own entries: each
@@ -453,10 +526,7 @@ TEST_F(WizardEndToEnd, LongUpdateKeepsAnsweringAndShowsItsProgress) {
     constexpr size_t kBigBytes = 2u << 20;
     constexpr int kSmallFiles = 40;
     AddBigArchives(kBigArchives, kBigBytes, kSmallFiles);
-    RegisterUninstall("C:\\WINDOWS\\UNINST.EXE -fP:\\Vemora5\\DEL.LOG");
-    StartFromFloppy();
-    Press(ToFolderStep(), IDOK);
-    const Shown confirm = Next(Screen::Confirm);
+    const Shown confirm = ToConfirmStepOfTheProposedFolder();
     HWND frame = mendor.MainFrame();
     ASSERT_TRUE(frame);
     EXPECT_FALSE(ReadProgressPanel(frame).shown);
@@ -474,8 +544,17 @@ TEST_F(WizardEndToEnd, LongUpdateKeepsAnsweringAndShowsItsProgress) {
     };
     // The picture is taken between two readings that both find the run half way.
     bool saved = false;
+    // Readings inside a big archive, and those of them that named no file.
+    int inArchive = 0, nameless = 0;
+    auto count = [&] {
+        if (panel.step == "展開中" && panel.source.find("BIG") != std::string::npos) {
+            ++inArchive;
+            nameless += panel.file.empty();
+        }
+    };
     while (GetTickCount() - start < kStepTimeoutMs) {
         panel = ReadProgressPanel(frame);
+        count();
         if (midRun() && saved) break;
         saved = midRun() && SaveScreen(screenshots + "mid-run.bmp", nullptr);
         Sleep(20);
@@ -485,14 +564,31 @@ TEST_F(WizardEndToEnd, LongUpdateKeepsAnsweringAndShowsItsProgress) {
                           << panel.position << " of " << panel.low << "-" << panel.high
                           << ", filled columns " << panel.filledColumns << " of " << panel.columns;
     EXPECT_NE(panel.source.find("1 枚目のディスクの BIG"), std::string::npos) << panel.source;
+    EXPECT_EQ(panel.stopButton, "キャンセル");
+    EXPECT_TRUE(panel.canStop);
 
-    // Alt+F4, the taskbar's close and the end of the session: refused while the update runs.
+    // Alt+F4, the taskbar's close and the end of the session: each asks whether to cancel the
+    // update; いいえ, and the update goes on.
     PostMessageA(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+    Answer(kMsgConfirmCancel, "確認", IDNO);
     PostMessageA(frame, WM_CLOSE, 0, 0);
-    DWORD_PTR endSession = 1;
-    EXPECT_TRUE(
-        SendMessageTimeoutA(frame, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 5000, &endSession));
-    EXPECT_EQ(endSession, 0u);
+    Answer(kMsgConfirmCancel, "確認", IDNO);
+    {
+        EndSessionQuery endSession(frame);
+        Answer(kMsgConfirmCancel, "確認", IDNO);
+        EXPECT_EQ(endSession.Answer(), 0);
+    }
+    EXPECT_TRUE(ReadProgressPanel(frame).canStop);
+    // Up to the prompt for disk 2 (its message box disables the frame).
+    while (IsWindowEnabled(frame) && GetTickCount() - start < kStepTimeoutMs) {
+        panel = ReadProgressPanel(frame);
+        count();
+        Sleep(20);
+    }
+    // From its first moments, an archive names the file it is at.
+    std::printf("inside the big archives %d readings, %d without a file\n", inArchive, nameless);
+    EXPECT_GT(inArchive, 0);
+    EXPECT_LE(nameless * 10, inArchive) << nameless << " of " << inArchive << " without a file";
 
     const Shown prompt = Next(Screen::MessageBox);
     EXPECT_EQ(prompt.text, kMsgDisk2);
@@ -682,6 +778,109 @@ TEST_F(ManifestEndToEnd, ADamagedFileOfAnEntryEndsTheUpdate) {
         EXPECT_NE(log.find("結果 更新ｾｯﾄの破損"), std::string::npos) << log;
         DeleteFileA((product + "Mendor.log").c_str());
     }
+}
+
+// A run killed part way leaves a half-updated product: the next start puts it back as soon as
+// it knows the folder, before anything else is asked: at once for the folder the uninstall entry
+// proposes, else when the folder step accepts the folder, before the confirm step. Then the user
+// may stop there, and the product stays as it was.
+TEST_F(WizardEndToEnd, KilledRunIsPutBackAsSoonAsTheFolderIsKnown) {
+    for (const bool proposed : {true, false}) {
+        SCOPED_TRACE(proposed ? "the folder the uninstall entry proposes" : "the folder typed in");
+        if (proposed)
+            RegisterUninstall("C:\\WINDOWS\\UNINST.EXE -fP:\\Vemora5\\DEL.LOG");
+        else
+            RemoveUninstall();
+        KillARunPartWay();
+        if (HasFatalFailure()) return;
+
+        StartFromFloppy();
+        if (!proposed) {
+            const Shown folder = ToFolderStep();
+            SetItemText(folder.window, IDC_FOLDER_EDIT, "P:\\Vemora5");
+            Press(folder, IDOK);
+        }
+        const Shown box = Next(Screen::MessageBox);
+        EXPECT_EQ(box.text, kMsgRecovered);
+        EXPECT_EQ(box.caption, "確認");
+        // Already put back while the message is read.
+        ExpectUnchanged(product);
+        EXPECT_FALSE(FileExists(product + "BIG"));
+        EXPECT_FALSE(FileExists(product + "mendor-journal\\run"));
+        EXPECT_FALSE(ReadProgressPanel(mendor.MainFrame()).shown);
+        Press(box, IDOK);
+        if (proposed) {
+            Press(Next(Screen::Notice), IDCANCEL);
+        } else {
+            Press(Next(Screen::Confirm), IDCANCEL);
+            Press(Next(Screen::Folder), IDC_BACK);
+            Press(Next(Screen::Notice), IDCANCEL);
+        }
+        ExpectEnded();
+        ExpectUnchanged(product);
+        EXPECT_NE(ReadFileBytes(product + "Mendor.log").find("開始 途中で終了した更新を戻す"),
+                  std::string::npos);
+    }
+}
+
+// キャンセル on the progress asks first (いいえ: the update goes on); closing the window asks the
+// same, and はい stops the run at the next file: the panel says that the product is being put
+// back, never again the step it was at, and shows nothing under the message that says so; the
+// product is as it was and the program ends.
+TEST_F(WizardEndToEnd, CancelOnTheProgressPutsTheProductBack) {
+    AddBigArchives(40, 2u << 20, 40);
+    const Shown confirm = ToConfirmStepOfTheProposedFolder();
+    HWND frame = mendor.MainFrame();
+    ASSERT_TRUE(frame);
+    Press(confirm, IDOK);
+
+    PanelState panel;
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < kStepTimeoutMs) {
+        panel = ReadProgressPanel(frame);
+        if (panel.shown && panel.source.find("BIG3") != std::string::npos) break;
+        Sleep(20);
+    }
+    // Three quarters through: putting back takes a moment.
+    ASSERT_NE(panel.source.find("BIG3"), std::string::npos) << panel.source;
+    EXPECT_EQ(panel.stopButton, "キャンセル");
+    ASSERT_TRUE(panel.canStop);
+    Click(PanelWindow(), IDC_PROGRESS_CANCEL);
+    Answer(kMsgConfirmCancel, "確認", IDNO);
+    EXPECT_TRUE(ReadProgressPanel(frame).canStop);
+
+    PostMessageA(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+    Answer(kMsgConfirmCancel, "確認", IDYES);
+    EXPECT_FALSE(ReadProgressPanel(frame).canStop);
+
+    // Until the outcome is shown: once putting back began, the panel says nothing else.
+    bool restoring = false;
+    std::vector<std::string> after;
+    const DWORD stopped = GetTickCount();
+    // The message box, owned by the program's window, disables the frame.
+    while (IsWindowEnabled(frame)) {
+        ASSERT_TRUE(mendor.Running());
+        ASSERT_LT(GetTickCount() - start, kStepTimeoutMs);
+        panel = ReadProgressPanel(frame);
+        if (panel.shown && panel.step == kRestoring) restoring = true;
+        if (restoring && panel.shown && panel.step != kRestoring) after.push_back(panel.step);
+        Sleep(5);
+    }
+    std::printf("from the stop to the message: %lu ms\n", GetTickCount() - stopped);
+    const Shown box = Next(Screen::MessageBox);
+    EXPECT_TRUE(restoring) << "the panel never said that the product is put back";
+    EXPECT_EQ(after, std::vector<std::string>{});
+    EXPECT_EQ(box.text, kMsgCancelled);
+    EXPECT_EQ(box.caption, "確認");
+    EXPECT_FALSE(ReadProgressPanel(frame).shown);
+    ExpectUnchanged(product);
+    EXPECT_FALSE(FileExists(product + "BIG"));
+    EXPECT_FALSE(FileExists(product + "mendor-journal\\run"));
+    SaveScreen(screenshots + "cancelled.bmp");
+    Press(box, IDOK);
+    ExpectEnded();
+    ExpectUnchanged(product);
+    EXPECT_NE(ReadFileBytes(product + "Mendor.log").find("結果 取消"), std::string::npos);
 }
 
 }  // namespace
