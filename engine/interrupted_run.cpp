@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "engine/logging_prompt.h"
+#include "engine/product_lock.h"
 #include "engine/restore_report.h"
 #include "engine/run_stop.h"
 #include "engine/system_location.h"
@@ -28,8 +29,12 @@ bool Locate(const CString& destFolder, const CString& settingsFileLine, CString&
 
 bool HasInterruptedRun(const CString& destFolder, const CString& settingsFileLine) {
     CString targetFolder;
-    return Locate(destFolder, settingsFileLine, targetFolder) &&
-           PathExists(RunJournalFolder(targetFolder));
+    if (!Locate(destFolder, settingsFileLine, targetFolder) ||
+        !PathExists(RunJournalFolder(targetFolder)))
+        return false;
+    // The journal of a run that still holds the product is no interrupted run: that run goes
+    // on, and this one is told so when it would update.
+    return !ProductLock(targetFolder).IsBusy();
 }
 
 int RecoverInterruptedProduct(const CString& destFolder, const CString& settingsFileLine,
@@ -39,6 +44,8 @@ int RecoverInterruptedProduct(const CString& destFolder, const CString& settings
     if (!Locate(destFolder, settingsFileLine, targetFolder) ||
         !PathExists(RunJournalFolder(targetFolder)))
         return kRunBack;
+    const ProductLock lock(targetFolder);
+    if (lock.IsBusy()) return kRunBack;
     UpdateLog log;
     LoggingPrompt prompt(userPrompt, log);
     log.SetFile(ProductLogPath(targetFolder));

@@ -233,7 +233,7 @@ TEST_F(SilentEndToEnd, FailuresEndWithTheirCodeAndLogLine) {
          "/dir=PRODUCT", 2, "info.txtの42行目の"},
         {"another run holds the folder",
          [&hold](SilentEndToEnd& t) { hold(t.product + "Mendor.lock"); }, "/dir=PRODUCT", 22,
-         "別の無人更新が "},
+         "別の更新が "},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
