@@ -275,18 +275,14 @@ TEST_F(JournalEndToEnd, UnattendedLargeUpdateAndAWizardStartedDuringIt) {
     }
     ASSERT_TRUE(writing) << "the extraction was not seen";
     wizard.Press(confirm, IDOK);
-    // Seen while the wizard's message is up, before it is answered: on a fast machine the
-    // unattended run may end while a person (or the test) reads it.
-    const Shown busy = wizard.Next(Screen::MessageBox);
-    const bool stillRunning = mendor.Running();
-    EXPECT_EQ(busy.text, kMsgAnotherRunning);
-    wizard.Press(busy, IDOK);
+    // Told so only while the unattended run holds the product: the two ran at once. (On a fast
+    // machine that run may have ended by the time the message is on the screen.)
+    wizard.Answer(kMsgAnotherRunning);
     wizard.LeaveFromTheFolderStep();
 
     DWORD code = 999;
     EXPECT_TRUE(mendor.WaitForExit(kRunTimeoutMs, &code));
     EXPECT_EQ(code, 0u) << ReadFileBytes(product + "Mendor.log");
-    EXPECT_TRUE(stillRunning) << "the unattended run ended before the wizard asked";
     EXPECT_EQ(ListFolder(product + "NEW"), std::vector<std::string>{"BIG.DAT"});
     EXPECT_TRUE(ReadFileBytes(product + "NEW\\BIG.DAT") == data);
     EXPECT_FALSE(FileExists(product + "mendor-journal\\run"));
