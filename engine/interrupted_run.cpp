@@ -15,35 +15,32 @@
 namespace {
 
 // The product's folder, quietly: a drive without a disk in it answers no rather than with the
-// system's own message.
-bool Locate(const CString& destFolder, const CString& settingsFileLine, CString& targetFolder) {
+// system's own message. True when it holds the journal of a run that never completed.
+bool FindRunJournal(const CString& destFolder, const CString& settingsFileLine,
+                    CString& targetFolder) {
     const UINT errorMode = SetErrorMode(SEM_FAILCRITICALERRORS);
     SettingsLocation location;
     const bool found = LocateWithNameRule(destFolder, settingsFileLine, location);
     SetErrorMode(errorMode);
     targetFolder = location.targetFolder;
-    return found;
+    return found && PathExists(RunJournalFolder(targetFolder));
 }
 
 }  // namespace
 
 bool HasInterruptedRun(const CString& destFolder, const CString& settingsFileLine) {
     CString targetFolder;
-    if (!Locate(destFolder, settingsFileLine, targetFolder) ||
-        !PathExists(RunJournalFolder(targetFolder)))
-        return false;
     // The journal of a run that still holds the product is no interrupted run: that run goes
     // on, and this one is told so when it would update.
-    return !ProductLock(targetFolder).IsBusy();
+    return FindRunJournal(destFolder, settingsFileLine, targetFolder) &&
+           !ProductLock(targetFolder).IsBusy();
 }
 
 int RecoverInterruptedProduct(const CString& destFolder, const CString& settingsFileLine,
                               UserPrompt& userPrompt, FileOperations& files,
                               UpdateProgress* progress) {
     CString targetFolder;
-    if (!Locate(destFolder, settingsFileLine, targetFolder) ||
-        !PathExists(RunJournalFolder(targetFolder)))
-        return kRunBack;
+    if (!FindRunJournal(destFolder, settingsFileLine, targetFolder)) return kRunBack;
     const ProductLock lock(targetFolder);
     if (lock.IsBusy()) return kRunBack;
     UpdateLog log;

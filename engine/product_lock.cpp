@@ -26,8 +26,6 @@ struct HeldLocks {
 // guard, which links the exception machinery into Mendor.exe.
 HeldLocks g_held;
 
-HeldLocks& Held() { return g_held; }
-
 HeldLock* Find(HeldLocks& held, const std::string& key) {
     for (HeldLock& lock : held.locks)
         if (lock.key == key) return &lock;
@@ -41,7 +39,7 @@ ProductLock::ProductLock(const CString& folder) {
     const CString path = folder + kLockFileName;
     CString key = path;
     key.MakeUpper();
-    HeldLocks& held = Held();
+    HeldLocks& held = g_held;
     EnterCriticalSection(&held.guard);
     if (HeldLock* lock = Find(held, key.str())) {
         // Another thread of this process is another run.
@@ -69,7 +67,7 @@ ProductLock::ProductLock(const CString& folder) {
 }
 
 void CloseAllProductLocks() {
-    HeldLocks& held = Held();
+    HeldLocks& held = g_held;
     EnterCriticalSection(&held.guard);
     for (HeldLock& lock : held.locks) CloseHandle(lock.file);
     held.locks.clear();
@@ -78,7 +76,7 @@ void CloseAllProductLocks() {
 
 ProductLock::~ProductLock() {
     if (m_key.IsEmpty()) return;
-    HeldLocks& held = Held();
+    HeldLocks& held = g_held;
     EnterCriticalSection(&held.guard);
     for (size_t i = 0; i < held.locks.size(); ++i) {
         HeldLock& lock = held.locks[i];

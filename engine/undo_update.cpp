@@ -84,15 +84,8 @@ int UndoUpdate(const CString& destFolder, const CString& settingsFileLine, UserP
         Tell(prompt, WithLines(kMsgUndoBlocked, obstacles), kCaptionError);
         return finish("戻せないﾌｧｲﾙあり 中止", kRunBack);
     }
-    const std::vector<CString> toUndo = FilesToUndo(targetFolder);
-    for (size_t i = 0; i < toUndo.size(); ++i) {
-        if (!IsInUse(toUndo[i])) continue;
-        log.Line("使用中 " + toUndo[i]);
-        if (prompt.Ask(FormatString(kMsgFileInUse, toUndo[i].c_str()), kCaptionConfirm,
-                       MB_RETRYCANCEL) != IDRETRY)
-            return finish("使用中のファイル 中止", kRunBack);
-        i = static_cast<size_t>(-1);
-    }
+    if (!AskWhileInUse(FilesToUndo(targetFolder), prompt, &log))
+        return finish("使用中のファイル 中止", kRunBack);
     // The user's work since the update is never dropped without a word: the files changed since
     // are named, and kept aside when the user goes on.
     const std::vector<CString> changed = ChangedSinceLastUpdate(targetFolder);

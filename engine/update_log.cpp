@@ -2,17 +2,9 @@
 
 #include <windows.h>
 
+#include "engine/win32_files.h"
+
 CString ProductLogPath(const CString& targetFolder) { return targetFolder + "Mendor.log"; }
-
-namespace {
-
-unsigned long long FileSize(const CString& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return 0;
-    return (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
-}  // namespace
 
 UpdateLog::~UpdateLog() {
     if (!m_written) return;

@@ -121,12 +121,9 @@ int Run(UpdateRecord& record, const CString& programDirectory, UserPrompt& userP
     }
     // The settings file names the edition: one another program holds open cannot be read.
     const CString settingsPath = targetFolder + location.settingsFile;
-    while (IsInUse(settingsPath, FILE_SHARE_READ | FILE_SHARE_WRITE)) {
-        if (prompt.Ask(FormatString(kMsgFileInUse, settingsPath.c_str()), kCaptionConfirm,
-                       MB_RETRYCANCEL) != IDRETRY) {
-            Tell(prompt, kMsgCancelled, kCaptionConfirm);
-            return Finish(context, RunOutcome::FileInUse, kRunClose);
-        }
+    if (!AskWhileInUse({settingsPath}, prompt, nullptr, FILE_SHARE_READ | FILE_SHARE_WRITE)) {
+        Tell(prompt, kMsgCancelled, kCaptionConfirm);
+        return Finish(context, RunOutcome::FileInUse, kRunClose);
     }
     record.m_nSystemIndex =
         IdentifySystem(targetFolder, location.settingsFile, record.m_strSystemKeyword);

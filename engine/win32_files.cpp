@@ -26,6 +26,12 @@ bool PathExists(const CString& path) { return _access(path, 0) == 0; }
 
 void MakeFolder(const CString& path) { _mkdir(path); }
 
+unsigned long long FileSize(const CString& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 CString WindowsDirectory() {
     std::string buffer(MAX_PATH, '\0');
     for (;;) {

@@ -8,6 +8,8 @@ bool PathExists(const CString& path);
 void MakeFolder(const CString& path);
 // The Windows directory, without a trailing backslash (as the system gives it).
 CString WindowsDirectory();
+// The file's size in bytes; 0 for a file that is not there.
+unsigned long long FileSize(const CString& path);
 // True when the path lies on a removable drive (a floppy).
 bool IsOnRemovableDrive(const CString& path);
 

@@ -30,29 +30,30 @@ uint64_t FreeSpace(const CString& folder) {
     return available.QuadPart;
 }
 
-uint64_t FileSize(const CString& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return 0;
-    return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
 uint64_t TotalSize(const std::vector<ArchiveFileInfo>& files) {
     uint64_t total = 0;
     for (const ArchiveFileInfo& file : files) total += file.size;
     return total;
 }
 
-StepResult CheckBeforeWriting(const std::vector<ArchiveFileInfo>& files, uint64_t needed,
-                              const CString& folder, UserPrompt& prompt, UpdateJournal& journal) {
-    // After 再試行 every file is looked at again: one freed earlier may be held again by now.
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (!IsInUse(files[i].name)) continue;
-        journal.Note("使用中 " + files[i].name);
-        const CString text = FormatString(kMsgFileInUse, files[i].name.c_str());
-        if (prompt.Ask(text, kCaptionConfirm, MB_RETRYCANCEL) != IDRETRY)
-            return StepFailed(RunOutcome::FileInUse, kMsgCancelled);
+bool AskWhileInUse(const std::vector<CString>& paths, UserPrompt& prompt, UpdateLog* log,
+                   unsigned long sharing) {
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (!IsInUse(paths[i], sharing)) continue;
+        if (log) log->Line("使用中 " + paths[i]);
+        const CString text = FormatString(kMsgFileInUse, paths[i].c_str());
+        if (prompt.Ask(text, kCaptionConfirm, MB_RETRYCANCEL) != IDRETRY) return false;
         i = static_cast<size_t>(-1);
     }
+    return true;
+}
+
+StepResult CheckBeforeWriting(const std::vector<ArchiveFileInfo>& files, uint64_t needed,
+                              const CString& folder, UserPrompt& prompt, UpdateJournal& journal) {
+    std::vector<CString> paths;
+    for (const ArchiveFileInfo& file : files) paths.push_back(file.name);
+    if (!AskWhileInUse(paths, prompt, journal.Log()))
+        return StepFailed(RunOutcome::FileInUse, kMsgCancelled);
     const uint64_t free = FreeSpace(folder);
     if (needed <= free) return StepResult();
     const uint64_t kb = 1024;

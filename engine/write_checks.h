@@ -26,9 +26,14 @@ StepResult StepFailed(RunOutcome cause, const CString& message);
 bool IsInUse(const CString& path, unsigned long sharing = 0);
 // The bytes the current user may still write on the folder's volume; UINT64_MAX when unknown.
 uint64_t FreeSpace(const CString& folder);
-// 0 for a file that is not there.
-uint64_t FileSize(const CString& path);
 uint64_t TotalSize(const std::vector<ArchiveFileInfo>& files);
+
+// Each file another program holds open (asking others to allow `sharing`) is named, 再試行 /
+// キャンセル, until every one is free; after 再試行 every file is looked at again, as one freed
+// earlier may be held again by now. Each file found in use goes to the log when one is given.
+// False when the user cancels.
+bool AskWhileInUse(const std::vector<CString>& paths, UserPrompt& prompt, UpdateLog* log,
+                   unsigned long sharing = 0);
 
 // Before files are written: each one another program holds open is named (再試行 / キャンセル,
 // until it is free or the user cancels), then the folder's volume must have room for `needed`

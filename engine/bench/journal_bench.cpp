@@ -12,22 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_messages.h"
+#include "engine/bench/bench_support.h"
 #include "engine/update_journal.h"
-#include "engine/bench/bench_record.h"
-#include "engine/update_run.h"
 
 namespace {
-
-// Answers every message with OK and keeps the last one.
-class QuietPrompt : public UserPrompt {
-  public:
-    int Ask(const char* text, const char*, unsigned) override {
-        last = text;
-        return IDOK;
-    }
-    std::string last;
-};
 
 // The system's file operations, except those on the journal folder: they do nothing and
 // succeed, so the run records nothing and writes over the product's files in place.
@@ -81,47 +69,10 @@ class WithoutJournal : public FileOperations {
     std::string m_root;
 };
 
-std::vector<std::string> ArchiveNames(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "*.lzh").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::string name = found.cFileName;
-        names.push_back(name.substr(0, name.size() - 4));
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// Seconds one whole run takes; exits when the run does not succeed.
-double TimedRun(const std::string& product, const std::string& update,
-                const std::vector<std::string>& archives, FileOperations& files) {
-    UpdateRecord record = BenchRecord(product, archives);
-    QuietPrompt prompt;
-    LzhArchiveLibrary library(nullptr);
-    LARGE_INTEGER frequency, start, end;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
-    RunUpdate(record, update.c_str(), prompt, library, files);
-    QueryPerformanceCounter(&end);
-    if (prompt.last != kMsgSuccess) {
-        std::fprintf(stderr, "the update did not succeed: %s\n", prompt.last.c_str());
-        std::exit(1);
-    }
-    return static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
-}
-
 FILETIME LastWrite(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data = {};
     GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
     return data.ftLastWriteTime;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace

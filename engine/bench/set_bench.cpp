@@ -15,49 +15,13 @@
 #include <vector>
 
 #include "engine/applied_updates.h"
-#include "engine/bench/bench_record.h"
-#include "engine/engine_messages.h"
+#include "engine/bench/bench_support.h"
 #include "engine/set_verification.h"
-#include "engine/update_run.h"
 #include "manifest/file_digest.h"
 #include "manifest/set_id.h"
 #include "manifest/set_manifest.h"
 
 namespace {
-
-class QuietPrompt : public UserPrompt {
-  public:
-    int Ask(const char* text, const char*, unsigned) override {
-        last = text;
-        return IDOK;
-    }
-    std::string last;
-};
-
-LARGE_INTEGER Now() {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now;
-}
-
-double Seconds(LARGE_INTEGER start) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(Now().QuadPart - start.QuadPart) / frequency.QuadPart;
-}
-
-std::vector<std::string> Names(const std::string& folder, const char* pattern) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + pattern).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 bool WriteBytes(const std::string& path, const std::string& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -72,7 +36,7 @@ bool WriteManifestOf(const std::string& folder) {
     if (!manifest::NewSetId(set.setId)) return false;
     set.title = "BENCH";
     set.diskCount = 1;
-    for (const std::string& name : Names(folder, "*")) {
+    for (const std::string& name : FileNames(folder, "*")) {
         if (name == manifest::kFileName) continue;
         const manifest::FileDigest digest = manifest::DigestFile(folder + name);
         if (!digest.read) return false;
@@ -81,34 +45,16 @@ bool WriteManifestOf(const std::string& folder) {
     return WriteBytes(folder + manifest::kFileName, manifest::WriteManifest(set));
 }
 
-// One whole run; with the manifest in place or moved aside. Exits when it does not succeed.
-double TimedRun(const std::string& product, const std::string& update,
-                const std::vector<std::string>& archives, bool withManifest) {
+// One whole run; with the manifest in place or moved aside.
+double TimedSetRun(const std::string& product, const std::string& update, bool withManifest) {
     const std::string manifestPath = update + manifest::kFileName;
     const std::string aside = update + "MENDOR.OFF";
     if (withManifest) MoveFileA(aside.c_str(), manifestPath.c_str());
     else MoveFileA(manifestPath.c_str(), aside.c_str());
     // The same update again each time: the product forgets it first.
     DeleteFileA(AppliedUpdatesPath(product.c_str()).c_str());
-    std::vector<std::string> names;
-    for (const std::string& archive : archives) names.push_back(archive.substr(0, archive.size() - 4));
-    UpdateRecord record = BenchRecord(product, names);
-    QuietPrompt prompt;
-    LzhArchiveLibrary library(nullptr);
     FileOperations files;
-    const LARGE_INTEGER start = Now();
-    RunUpdate(record, update.c_str(), prompt, library, files);
-    const double seconds = Seconds(start);
-    if (prompt.last != kMsgSuccess) {
-        std::fprintf(stderr, "the update did not succeed: %s\n", prompt.last.c_str());
-        std::exit(1);
-    }
-    return seconds;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return TimedRun(product, update, ArchiveNames(update), files);
 }
 
 // Seconds to read the files once, without hashing.
@@ -135,7 +81,7 @@ int main(int argc, char** argv) {
     const std::string product = argv[1];
     const std::string update = argv[2];
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
-    const std::vector<std::string> archives = Names(update, "*.lzh");
+    const std::vector<std::string> archives = FileNames(update, "*.lzh");
     if (archives.empty()) {
         std::fprintf(stderr, "no archives in %s\n", update.c_str());
         return 2;
@@ -145,13 +91,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Warm-up: the archives and the product in the page cache.
-    TimedRun(product, update, archives, true);
-    TimedRun(product, update, archives, false);
+    TimedSetRun(product, update, true);
+    TimedSetRun(product, update, false);
     std::vector<double> with, without;
     for (int i = 0; i < rounds; ++i) {
         const bool first = i % 2 == 0;
-        (first ? with : without).push_back(TimedRun(product, update, archives, first));
-        (first ? without : with).push_back(TimedRun(product, update, archives, !first));
+        (first ? with : without).push_back(TimedSetRun(product, update, first));
+        (first ? without : with).push_back(TimedSetRun(product, update, !first));
     }
     const double a = Median(with), b = Median(without);
     std::printf("%zu archives, %d rounds (medians): without manifest %.3f s, with manifest %.3f s, "

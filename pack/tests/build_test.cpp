@@ -15,17 +15,11 @@ namespace fs = std::filesystem;
 namespace {
 
 using pack_testing::LayoutOf;
+using pack_testing::Members;
 using pack_testing::Noise;
 using pack_testing::ReadFile;
 using pack_testing::TempRoot;
 using pack_testing::WriteFile;
-
-std::vector<lzh_testing::DecodedMember> Members(const std::string& archivePath) {
-    std::vector<lzh_testing::DecodedMember> members;
-    EXPECT_EQ(lzh_testing::DecodeAll(ReadFile(archivePath), members), lzh::Status::End)
-        << archivePath;
-    return members;
-}
 
 std::vector<pack::Finding> Errors(const std::vector<std::string>& disks, bool programLater) {
     pack::DiskSet set;

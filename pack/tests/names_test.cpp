@@ -21,17 +21,11 @@ namespace fs = std::filesystem;
 namespace {
 
 using pack_testing::LayoutOf;
+using pack_testing::Members;
 using pack_testing::Local;
 using pack_testing::ReadFile;
 using pack_testing::TempRoot;
 using pack_testing::WriteFile;
-
-std::vector<lzh_testing::DecodedMember> Members(const std::string& archivePath) {
-    std::vector<lzh_testing::DecodedMember> members;
-    EXPECT_EQ(lzh_testing::DecodeAll(ReadFile(archivePath), members), lzh::Status::End)
-        << archivePath;
-    return members;
-}
 
 bool Build(const TempRoot& root, std::vector<std::string>& errors,
            pack::BuildResult* built = nullptr) {

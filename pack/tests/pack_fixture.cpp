@@ -49,6 +49,13 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::vector<lzh_testing::DecodedMember> Members(const std::string& archivePath) {
+    std::vector<lzh_testing::DecodedMember> members;
+    EXPECT_EQ(lzh_testing::DecodeAll(ReadFile(archivePath), members), lzh::Status::End)
+        << archivePath;
+    return members;
+}
+
 std::string TinyBitmap() {
     auto le = [](uint32_t v, int n) {
         std::string s;

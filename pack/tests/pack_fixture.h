@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "lzh/tests/archive_testing.h"
+
 namespace pack_testing {
 
 class TempRoot {
@@ -23,6 +25,8 @@ void WriteFile(const std::string& path, const std::string& bytes);
 // A code page 932 name as this platform's file names spell it.
 std::string Local(const std::string& cp932);
 std::string ReadFile(const std::string& path);
+// The members of the archive file, decoded whole (a failure to decode it fails the test).
+std::vector<lzh_testing::DecodedMember> Members(const std::string& archivePath);
 
 // A 2 x 2 24-bit bitmap file.
 std::string TinyBitmap();
