@@ -104,6 +104,40 @@ def compressed_size(command, folder, names):
     return size
 
 
+def members(archive):
+    """Name -> (method, packed bytes) of every member of an archive of level-2 headers."""
+    with open(archive, "rb") as f:
+        data = f.read()
+    u16 = lambda at: int.from_bytes(data[at:at + 2], "little")
+    found, at = {}, 0
+    while at + 26 <= len(data) and u16(at) != 0:
+        method = data[at + 2:at + 7].decode("ascii")
+        packed = int.from_bytes(data[at + 7:at + 11], "little")
+        name, ext, size = b"", at + 26, u16(at + 24)
+        while size:  # extended headers: type, contents, size of the next one
+            if data[ext] == 1:
+                name = data[ext + 1:ext + size - 2]
+            ext, size = ext + size, u16(ext + size - 2)
+        found[name] = (method, packed)
+        at += u16(at) + packed
+    return found
+
+
+def stored_split(jlha_archive, ours_archive, goal=0.96):
+    """What the members jlha stores take of its archive, our ratio on the members it compresses,
+    and the ratio those would need for the whole archive to reach the goal, all else equal."""
+    theirs, ours = members(jlha_archive), members(ours_archive)
+    jlha_total, ours_total = os.path.getsize(jlha_archive), os.path.getsize(ours_archive)
+    stored = [n for n, (method, _) in theirs.items() if method == "-lh0-"]
+    compressed = [n for n in theirs if n not in set(stored)]
+    jlha_stored = sum(theirs[n][1] for n in stored)
+    jlha_compressed = sum(theirs[n][1] for n in compressed)
+    ours_compressed = sum(ours[n][1] for n in compressed)
+    needed = (goal * jlha_total - (ours_total - ours_compressed)) / jlha_compressed
+    return (len(stored), jlha_stored / jlha_total, ours_compressed / jlha_compressed, needed,
+            [n.decode("latin-1") for n in compressed])
+
+
 def bench_input(label, folder, args, encoder, tester):
     names = sorted(os.listdir(folder))
     total = sum(os.path.getsize(os.path.join(folder, n)) for n in names)
@@ -127,15 +161,24 @@ def bench_input(label, folder, args, encoder, tester):
             print("lh%s  %-8s %12d %12d %8.4f %6.2f (%5.2f) %6.2f (%5.2f) %9.2f %9.2f %9.1f" % (
                 method, mode, ours[3], jlha[3], ours[3] / jlha[3], ours[0], ours[1], jlha[0],
                 jlha[1], total / 1e6 / ours[0], total / 1e6 / ours[1], ours[2] / 1024.0))
+            if mode == "smallest":
+                split = stored_split(jlha_archive, ours_archive)
+                compressed_names = split[4]
+                print("lh%s  jlha stores %d members, %.1f%% of its archive; on the members it "
+                      "compresses, smallest ÷ jlha %.4f (0.96 overall would need %.4f)" % (
+                          method, split[0], 100 * split[1], split[2], split[3]))
         print("lh%s  jlha peak memory %.1f MiB" % (method, jlha[2] / 1024.0))
-    gzip = compressed_size(["gzip", "-9", "-n", "-c"], folder, names)
-    line = "reference, every file on its own: gzip -9 %d bytes" % gzip
-    if not args.no_zopfli:
-        zopfli = compressed_size(["zopfli", "--i%d" % args.zopfli_iterations, "-c"], folder,
-                                 names)
-        line += ", zopfli --i%d %d bytes, zopfli ÷ gzip -9 %.4f" % (
-            args.zopfli_iterations, zopfli, zopfli / gzip)
-    print(line)
+    # The last method's members that jlha compresses: how much better than a lazy encoder the
+    # best DEFLATE parser does on the same files.
+    for which, files in (("every file", names), ("the files jlha compresses", compressed_names)):
+        gzip = compressed_size(["gzip", "-9", "-n", "-c"], folder, sorted(files))
+        line = "reference, %s on its own: gzip -9 %d bytes" % (which, gzip)
+        if not args.no_zopfli:
+            zopfli = compressed_size(["zopfli", "--i%d" % args.zopfli_iterations, "-c"], folder,
+                                     sorted(files))
+            line += ", zopfli --i%d %d bytes, zopfli ÷ gzip -9 %.4f" % (
+                args.zopfli_iterations, zopfli, zopfli / gzip)
+        print(line)
 
 
 def main():

@@ -1,7 +1,8 @@
 // lh5, lh6 and lh7, smallest: the input is taken in segments; for each, every useful match at
 // every position is found once, then parsed as a shortest path priced by the code lengths of
 // the parse before it (a few times over), cut into blocks where separate tables pay for
-// themselves, and each block parsed again with its own code lengths.
+// themselves, and each block parsed again with its own code lengths and written with the code
+// lengths, plain Huffman or flattened, that make it smallest with its tables.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -18,9 +19,9 @@ namespace {
 constexpr uint32_t kSegmentBytes = 1 << 18;
 constexpr uint32_t kSegmentCapacity = kSegmentBytes + TreeMatchFinder::kMaxMatch;
 constexpr uint32_t kMatchPool = 1 << 22;  // matches kept per segment (16 MiB)
-constexpr int kMaxSteps = 48;             // tree nodes visited per position
+constexpr int kMaxSteps = 128;            // tree nodes visited per position
 // A match this long is taken as found: the positions it covers are entered, not searched.
-constexpr int kNiceLength = 64;
+constexpr int kNiceLength = 128;
 constexpr int kSegmentPasses = 3;
 constexpr int kBlockPasses = 3;
 // Blocks are made of pieces of this many codes, merged while merging makes them smaller.
@@ -66,7 +67,8 @@ class OptimalEncoder {
     void EncodeSegment(uint32_t n);
     BlockFrequencies Count(const ParsedCode* codes, uint32_t count, uint32_t byteBegin) const;
     std::vector<Piece> SplitIntoBlocks(const ParsedCode* codes, uint32_t count);
-    void WriteBlock(const ParsedCode* codes, uint32_t count, uint32_t byteBegin);
+    void WriteBlock(const ParsedCode* codes, uint32_t count, uint32_t byteBegin,
+                    const BlockCodeLengths& lengths);
     // Hands each code to literal(byte) or match(length, distance), the first starting at
     // byteBegin of the segment.
     template <typename Literal, typename Match>
@@ -158,23 +160,25 @@ void OptimalEncoder::EncodeSegment(uint32_t n) {
     for (const Piece& block : SplitIntoBlocks(m_best.get(), bestCount)) {
         const ParsedCode* codes = &m_best[block.codeBegin];
         uint32_t count = block.codeEnd - block.codeBegin;
-        uint64_t blockBits = block.bits;
-        BlockFrequencies f = block.freq;
+        BlockCodeLengths lengths;
+        uint64_t blockBits = ChooseBlockCodeLengths(block.freq, m_distanceSymbols, lengths);
+        BlockCodeLengths blockLengths = lengths;
         for (int pass = 0; pass < kBlockPasses; ++pass) {
-            PricesFor(f, prices);
+            prices.From(lengths);
             uint32_t trial =
                 m_parser.Parse(Stretch(), block.byteBegin, block.byteEnd, prices, m_trial.get());
-            f = Count(m_trial.get(), trial, block.byteBegin);
-            uint64_t bits = Bits(f);
+            BlockFrequencies f = Count(m_trial.get(), trial, block.byteBegin);
+            uint64_t bits = ChooseBlockCodeLengths(f, m_distanceSymbols, lengths);
             if (trial <= static_cast<uint32_t>(StaticHuffmanBlock::kMaxCodes) &&
                 bits < blockBits) {
                 blockBits = bits;
+                blockLengths = lengths;
                 count = trial;
                 std::copy(m_trial.get(), m_trial.get() + trial, m_blockBest.get());
                 codes = m_blockBest.get();
             }
         }
-        WriteBlock(codes, count, block.byteBegin);
+        WriteBlock(codes, count, block.byteBegin, blockLengths);
     }
 }
 
@@ -226,10 +230,11 @@ std::vector<Piece> OptimalEncoder::SplitIntoBlocks(const ParsedCode* codes, uint
     return pieces;
 }
 
-void OptimalEncoder::WriteBlock(const ParsedCode* codes, uint32_t count, uint32_t byteBegin) {
+void OptimalEncoder::WriteBlock(const ParsedCode* codes, uint32_t count, uint32_t byteBegin,
+                                const BlockCodeLengths& lengths) {
     Replay(codes, count, byteBegin, [&](uint8_t c) { m_block.Literal(c); },
            [&](int length, uint32_t distance) { m_block.Match(length, distance); });
-    m_block.Write(m_out);
+    m_block.Write(m_out, lengths);
 }
 
 }  // namespace

@@ -127,9 +127,12 @@ void BlockFrequencies::Add(const BlockFrequencies& other) {
     codes += other.codes;
 }
 
-void MakeBlockCodeLengths(const BlockFrequencies& f, int distanceSymbols, BlockCodeLengths& out) {
+void MakeBlockCodeLengths(const BlockFrequencies& f, int distanceSymbols, BlockCodeLengths& out,
+                          uint32_t flatten) {
     out.singleMain = -1;
-    if (MakeCodeLengths(f.main, kMainSymbols, out.main) < 2) {
+    uint32_t counts[kMainSymbols];
+    for (int s = 0; s < kMainSymbols; ++s) counts[s] = f.main[s] ? f.main[s] + flatten : 0;
+    if (MakeCodeLengths(counts, kMainSymbols, out.main) < 2) {
         int symbol = 0;
         while (symbol < kMainSymbols - 1 && f.main[symbol] == 0) ++symbol;
         out.singleMain = symbol;
@@ -146,9 +149,8 @@ void MakeBlockCodeLengths(const BlockFrequencies& f, int distanceSymbols, BlockC
     }
 }
 
-uint64_t BlockBits(const BlockFrequencies& f, int distanceSymbols) {
-    BlockCodeLengths lengths;
-    MakeBlockCodeLengths(f, distanceSymbols, lengths);
+uint64_t BlockBits(const BlockFrequencies& f, int distanceSymbols,
+                   const BlockCodeLengths& lengths) {
     BitCounter counter;
     PutTables(counter, f.codes, lengths, distanceSymbols, distanceSymbols > 14 ? 5 : 4, nullptr,
               nullptr);
@@ -159,10 +161,35 @@ uint64_t BlockBits(const BlockFrequencies& f, int distanceSymbols) {
     return bits;
 }
 
+uint64_t BlockBits(const BlockFrequencies& f, int distanceSymbols) {
+    BlockCodeLengths lengths;
+    MakeBlockCodeLengths(f, distanceSymbols, lengths);
+    return BlockBits(f, distanceSymbols, lengths);
+}
+
+uint64_t ChooseBlockCodeLengths(const BlockFrequencies& f, int distanceSymbols,
+                                BlockCodeLengths& out) {
+    uint64_t best = UINT64_MAX;
+    for (uint32_t flatten = 0; flatten <= 3; ++flatten) {
+        BlockCodeLengths trial;
+        MakeBlockCodeLengths(f, distanceSymbols, trial, flatten);
+        uint64_t bits = BlockBits(f, distanceSymbols, trial);
+        if (bits < best) {
+            best = bits;
+            out = trial;
+        }
+    }
+    return best;
+}
+
 void StaticHuffmanBlock::Write(BitWriter& out) {
-    if (m_count == 0) return;
     BlockCodeLengths lengths;
     MakeBlockCodeLengths(m_freq, m_distanceSymbols, lengths);
+    Write(out, lengths);
+}
+
+void StaticHuffmanBlock::Write(BitWriter& out, const BlockCodeLengths& lengths) {
+    if (m_count == 0) return;
     uint16_t mainCode[kMainSymbols];
     uint16_t distanceCode[kMaxDistanceSymbols];
     PutTables(out, static_cast<uint32_t>(m_count), lengths, m_distanceSymbols,

@@ -46,9 +46,21 @@ inline int DistanceSymbols(int dictionaryBits) {
     return dictionaryBits <= 13 ? 14 : dictionaryBits + 1;
 }
 
-void MakeBlockCodeLengths(const BlockFrequencies& f, int distanceSymbols, BlockCodeLengths& out);
-// The block's size in bits as WriteBlock writes it.
+// Huffman code lengths of the frequencies. flatten > 0 raises the count of every used main
+// symbol by that much first: longer codes for common symbols, shorter for rare ones, and fewer
+// different lengths, whose table is then cheaper.
+void MakeBlockCodeLengths(const BlockFrequencies& f, int distanceSymbols, BlockCodeLengths& out,
+                          uint32_t flatten = 0);
+// The block's size in bits as Write writes it with these lengths.
+uint64_t BlockBits(const BlockFrequencies& f, int distanceSymbols,
+                   const BlockCodeLengths& lengths);
+// The same with the Huffman code lengths of its frequencies.
 uint64_t BlockBits(const BlockFrequencies& f, int distanceSymbols);
+// Of the Huffman code lengths and a few flattened ones, those that write the block in fewest
+// bits, tables included (a small block pays for its tables more than for its codes). Returns
+// that size in bits.
+uint64_t ChooseBlockCodeLengths(const BlockFrequencies& f, int distanceSymbols,
+                                BlockCodeLengths& out);
 
 // The codes of one block, collected and then written.
 class StaticHuffmanBlock {
@@ -72,8 +84,11 @@ class StaticHuffmanBlock {
         ++m_count;
     }
     int Count() const { return m_count; }
-    // Writes the block (when it holds codes) and empties it.
+    // Writes the block (when it holds codes) and empties it: with the Huffman code lengths of
+    // its frequencies, or with the lengths given (which must give every symbol used a code).
     void Write(BitWriter& out);
+    void Write(BitWriter& out, const BlockCodeLengths& lengths);
+    const BlockFrequencies& Frequencies() const { return m_freq; }
 
   private:
     const int m_distanceSymbols;

@@ -46,6 +46,30 @@ std::string RepeatAtDistance(size_t distance, uint32_t seed) {
     return block + block;
 }
 
+std::string Words(size_t size, uint32_t seed) {
+    static const char* const kWords[] = {"the ", "update ", "disk ", "file ", "archive ",
+                                         "product ", "folder ", "version ", "of ", "and ",
+                                         "to ", "is ", "a ", "in ", "\r\n", "Mendor "};
+    std::string s;
+    while (s.size() < size) {
+        seed = seed * 1103515245u + 12345u;
+        s += kWords[(seed >> 16) % 16];
+    }
+    s.resize(size);
+    return s;
+}
+
+// A short text with a few of its bytes replaced by random ones: many symbols used once or
+// twice, so a block of it is smaller with flattened code lengths than with Huffman's.
+std::string WordsWithRareBytes(size_t size, uint32_t seed) {
+    std::string s = Words(size, seed);
+    for (size_t i = 0; i < s.size(); i += 37) {
+        seed = seed * 1103515245u + 12345u;
+        s[i] = static_cast<char>(seed >> 24);
+    }
+    return s;
+}
+
 std::string Periodic(const std::string& period, size_t size) {
     std::string s;
     while (s.size() < size) s += period;
@@ -85,6 +109,7 @@ std::vector<Input> Inputs() {
         {"EDGE15.BIN", RepeatAtDistance(32768, 20), true, 15},
         {"EDGE16.BIN", RepeatAtDistance(65536, 21), true, 16},
         {"LITERALS.TXT", RandomBytes(300000, 12, 22), true},
+        {"RARE.TXT", WordsWithRareBytes(3000, 27), true},
         {"SUB\\DEEP\\FILE.TXT", "in a folder\r\n", false},
         {"\x83\x65\x83\x58\x83\x67.TXT", "テスト", false},  // テスト.TXT
     };
@@ -215,18 +240,6 @@ TEST(EncoderRoundTrip, PeerToolsExtractEveryMemberOfTheFastModeByteExact) {
 
 // Text of words from a small vocabulary: the kind of data where choosing among matches by
 // their price beats taking the longest one.
-std::string Words(size_t size, uint32_t seed) {
-    static const char* const kWords[] = {"the ", "update ", "disk ", "file ", "archive ",
-                                         "product ", "folder ", "version ", "of ", "and ",
-                                         "to ", "is ", "a ", "in ", "\r\n", "Mendor "};
-    std::string s;
-    while (s.size() < size) {
-        seed = seed * 1103515245u + 12345u;
-        s += kWords[(seed >> 16) % 16];
-    }
-    s.resize(size);
-    return s;
-}
 
 size_t PackedSize(WriteMethod method, EncodeMode mode, const std::string& data) {
     lzh::StringArchiveSink sink;
