@@ -7,9 +7,12 @@ tmpfs, median of the runs:
   - "64 MiB": the extraction benchmark's input (files of /usr/share/doc and /usr/bin, half each);
   - "mixed": many small files (at most 64 KiB each): a quarter text, half programs and
     libraries, a quarter already-compressed data (.gz, .png).
-Every archive of ours is tested whole with mendor-lzh. For each input the script also prints,
-for reference, gzip -9's and zopfli's sizes (every file compressed on its own, as archive
-members are) and zopfli ÷ gzip -9. Speed is input MB (10^6 bytes) per second, wall-clock and
+Every archive of ours is tested whole with mendor-lzh. For each method it also prints how much
+of jlha's archive is members jlha stores (already-compressed files no LZH coding makes smaller),
+our smallest mode's ratio on the members jlha compresses, and the ratio those would need for the
+whole archive to reach 0.96. For each input it prints, for reference, gzip -9's and zopfli's
+sizes (every file compressed on its own, as archive members are) and zopfli ÷ gzip -9, over
+every file and over the files jlha compresses (with the last method). Speed is input MB (10^6 bytes) per second, wall-clock and
 CPU; peak memory is the largest resident size of the runs. Our peak memory is also printed for
 one 1 MiB file, to show that it does not grow with the input.
 
@@ -105,22 +108,26 @@ def compressed_size(command, folder, names):
 
 
 def members(archive):
-    """Name -> (method, packed bytes) of every member of an archive of level-2 headers."""
+    """Name -> (method, packed bytes) of every member of an archive of level-2 headers. Reads
+    the headers alone: the benchmark's process stays small, and the peak memory measured for the
+    encoders (whose figures include what they were forked from) with it."""
+    found = {}
     with open(archive, "rb") as f:
-        data = f.read()
-    u16 = lambda at: int.from_bytes(data[at:at + 2], "little")
-    found, at = {}, 0
-    while at + 26 <= len(data) and u16(at) != 0:
-        method = data[at + 2:at + 7].decode("ascii")
-        packed = int.from_bytes(data[at + 7:at + 11], "little")
-        name, ext, size = b"", at + 26, u16(at + 24)
-        while size:  # extended headers: type, contents, size of the next one
-            if data[ext] == 1:
-                name = data[ext + 1:ext + size - 2]
-            ext, size = ext + size, u16(ext + size - 2)
-        found[name] = (method, packed)
-        at += u16(at) + packed
-    return found
+        while True:
+            start = f.tell()
+            fixed = f.read(26)
+            if len(fixed) < 26 or fixed[0] == fixed[1] == 0:
+                return found
+            method = fixed[2:7].decode("ascii")
+            packed = int.from_bytes(fixed[7:11], "little")
+            name, size = b"", int.from_bytes(fixed[24:26], "little")
+            while size:  # extended headers: type, contents, size of the next one
+                ext = f.read(size)
+                if ext[0] == 1:
+                    name = ext[1:-2]
+                size = int.from_bytes(ext[-2:], "little")
+            found[name] = (method, packed)
+            f.seek(start + int.from_bytes(fixed[0:2], "little") + packed)
 
 
 def stored_split(jlha_archive, ours_archive, goal=0.96):
