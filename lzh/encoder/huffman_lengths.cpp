@@ -75,6 +75,51 @@ int MakeCodeLengths(const uint32_t* frequencies, int count, uint8_t* lengths) {
     return n;
 }
 
+// Each used symbol takes the length that minimises frequency × length + its price + lambda ×
+// 2^-length, with lambda (the price of code space) the least that keeps the code within
+// Kraft's bound; then the code is made complete by shortening its deepest codes, the most
+// frequent first.
+void MakePricedCodeLengths(const uint32_t* frequencies, int count,
+                           const double (&lengthPrices)[kMaxCodeLength + 1], uint8_t* lengths) {
+    constexpr uint64_t kWhole = uint64_t{1} << kMaxCodeLength;  // Kraft's sum of a complete code
+    auto choose = [&](double lambda, uint8_t* out) {
+        uint64_t kraft = 0;
+        for (int s = 0; s < count; ++s) {
+            out[s] = 0;
+            if (frequencies[s] == 0) continue;
+            double best = 0;
+            for (int len = 1; len <= kMaxCodeLength; ++len) {
+                double cost = double(frequencies[s]) * len + lengthPrices[len] +
+                              lambda / double(uint32_t{1} << len);
+                if (len == 1 || cost < best) {
+                    best = cost;
+                    out[s] = static_cast<uint8_t>(len);
+                }
+            }
+            kraft += kWhole >> out[s];
+        }
+        return kraft;
+    };
+    uint8_t trial[kMaxSymbols];
+    double low = 0, high = 1;
+    while (choose(high, trial) > kWhole) high *= 2;
+    for (int i = 0; i < 40; ++i) {
+        double middle = (low + high) / 2;
+        (choose(middle, trial) > kWhole ? low : high) = middle;
+    }
+    uint64_t kraft = choose(high, lengths);
+    while (kraft < kWhole) {
+        int deepest = -1;
+        for (int s = 0; s < count; ++s)
+            if (lengths[s] != 0 &&
+                (deepest < 0 || lengths[s] > lengths[deepest] ||
+                 (lengths[s] == lengths[deepest] && frequencies[s] > frequencies[deepest])))
+                deepest = s;
+        kraft += kWhole >> lengths[deepest];
+        --lengths[deepest];
+    }
+}
+
 void MakeCodes(const uint8_t* lengths, int count, uint16_t* codes) {
     unsigned perLength[kMaxCodeLength + 1] = {};
     for (int i = 0; i < count; ++i) ++perLength[lengths[i]];

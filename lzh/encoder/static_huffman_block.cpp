@@ -1,5 +1,6 @@
 #include "lzh/encoder/static_huffman_block.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "lzh/encoder/huffman_lengths.h"
@@ -10,9 +11,10 @@ namespace {
 using namespace static_huffman;
 
 // The main lengths as the lengths' table codes them: runs of zero lengths (code 0 for one,
-// 1 for 3 to 18, 2 for 20 and more), other lengths as length + 2.
+// 1 for 3 to 18, 2 for 20 and more), other lengths as length + 2. Without prices a run takes
+// the fewest codes; with the lengths' code lengths as prices, the fewest bits.
 template <typename Emit>
-void WalkMainLengths(const uint8_t* lengths, int n, Emit emit) {
+void WalkMainLengths(const uint8_t* lengths, int n, const uint8_t* prices, Emit emit) {
     int i = 0;
     while (i < n) {
         if (lengths[i] != 0) {
@@ -23,7 +25,27 @@ void WalkMainLengths(const uint8_t* lengths, int n, Emit emit) {
         int run = 1;
         while (i + run < n && lengths[i + run] == 0) ++run;
         i += run;
-        if (run <= 2) {
+        if (prices) {
+            // A code a block does not use yet is priced as a long one.
+            auto price = [&](int code) { return prices[code] ? prices[code] : 7; };
+            const int one = price(0), upTo18 = price(1) + 4, from20 = price(2) + kMainCountBits;
+            int bestCost = run >= 20 ? from20 : run * one, bestRuns = run >= 20 ? -1 : 0;
+            for (int runs = 1; 3 * runs <= run; ++runs) {
+                int cost = runs * upTo18 + std::max(0, run - 18 * runs) * one;
+                if (cost < bestCost) bestCost = cost, bestRuns = runs;
+            }
+            if (bestRuns < 0) {
+                emit(2, run - 20, kMainCountBits);
+                continue;
+            }
+            int covered = std::min(run, 18 * bestRuns);
+            for (int k = covered; k < run; ++k) emit(0, 0, 0);
+            for (int r = 0; r < bestRuns; ++r) {
+                int take = std::min(18, covered - 3 * (bestRuns - r - 1));
+                emit(1, take - 3, 4);
+                covered -= take;
+            }
+        } else if (run <= 2) {
             for (int k = 0; k < run; ++k) emit(0, 0, 0);
         } else if (run <= 18) {
             emit(1, run - 3, 4);
@@ -76,6 +98,17 @@ void PutSmallTable(Out& out, const uint8_t* lengths, int symbols, int countBits,
     }
 }
 
+// Bits of the lengths' table and of the main lengths it codes, for a walk and a lengths' code.
+uint64_t MainTableBits(const uint8_t* lengths, int n, const uint8_t* walkPrices,
+                       const uint8_t* lengthLen) {
+    BitCounter counter;
+    PutSmallTable(counter, lengthLen, kLengthSymbols, kLengthCountBits, 3);
+    WalkMainLengths(lengths, n, walkPrices, [&](int code, int, int extraBits) {
+        counter.bits += static_cast<uint64_t>(lengthLen[code] + extraBits);
+    });
+    return counter.bits;
+}
+
 // The block's count and tables. Sets the distance codes for the data that follows.
 template <typename Out>
 void PutTables(Out& out, uint32_t count, const BlockCodeLengths& lengths, int distanceSymbols,
@@ -90,10 +123,27 @@ void PutTables(Out& out, uint32_t count, const BlockCodeLengths& lengths, int di
     } else {
         int n = UsedCount(lengths.main, kMainSymbols);
         uint32_t lengthFreq[kLengthSymbols] = {};
-        WalkMainLengths(lengths.main, n, [&](int code, int, int) { ++lengthFreq[code]; });
+        WalkMainLengths(lengths.main, n, nullptr, [&](int code, int, int) { ++lengthFreq[code]; });
         uint8_t lengthLen[kLengthSymbols];
         uint16_t lengthCode[kLengthSymbols];
-        if (MakeCodeLengths(lengthFreq, kLengthSymbols, lengthLen) < 2) {
+        int lengthSymbols = MakeCodeLengths(lengthFreq, kLengthSymbols, lengthLen);
+        // Zero runs coded by cost: priced by the lengths' code of the plain walk, kept when the
+        // code made for that walk writes the table in fewer bits.
+        uint8_t runPrices[kLengthSymbols];
+        const uint8_t* walkPrices = nullptr;
+        if (lengths.zeroRunsByCost && lengthSymbols >= 2) {
+            std::memcpy(runPrices, lengthLen, sizeof runPrices);
+            uint32_t freq[kLengthSymbols] = {};
+            WalkMainLengths(lengths.main, n, runPrices, [&](int code, int, int) { ++freq[code]; });
+            uint8_t len[kLengthSymbols];
+            if (MakeCodeLengths(freq, kLengthSymbols, len) >= 2 &&
+                MainTableBits(lengths.main, n, runPrices, len) <
+                    MainTableBits(lengths.main, n, nullptr, lengthLen)) {
+                std::memcpy(lengthLen, len, sizeof len);
+                walkPrices = runPrices;
+            }
+        }
+        if (lengthSymbols < 2) {
             int symbol = 0;
             while (lengthFreq[symbol] == 0) ++symbol;
             out.Put(0, kLengthCountBits);
@@ -103,7 +153,7 @@ void PutTables(Out& out, uint32_t count, const BlockCodeLengths& lengths, int di
         }
         MakeCodes(lengthLen, kLengthSymbols, lengthCode);
         out.Put(static_cast<uint32_t>(n), kMainCountBits);
-        WalkMainLengths(lengths.main, n, [&](int code, int extra, int extraBits) {
+        WalkMainLengths(lengths.main, n, walkPrices, [&](int code, int extra, int extraBits) {
             out.Put(lengthCode[code], lengthLen[code]);
             if (extraBits) out.Put(static_cast<uint32_t>(extra), extraBits);
         });
@@ -170,15 +220,33 @@ uint64_t BlockBits(const BlockFrequencies& f, int distanceSymbols) {
 uint64_t ChooseBlockCodeLengths(const BlockFrequencies& f, int distanceSymbols,
                                 BlockCodeLengths& out) {
     uint64_t best = UINT64_MAX;
-    for (uint32_t flatten = 0; flatten <= 3; ++flatten) {
-        BlockCodeLengths trial;
-        MakeBlockCodeLengths(f, distanceSymbols, trial, flatten);
+    auto consider = [&](const BlockCodeLengths& trial) {
         uint64_t bits = BlockBits(f, distanceSymbols, trial);
         if (bits < best) {
             best = bits;
             out = trial;
         }
+    };
+    BlockCodeLengths trial;
+    trial.zeroRunsByCost = true;
+    for (uint32_t flatten = 0; flatten <= 3; ++flatten) {
+        MakeBlockCodeLengths(f, distanceSymbols, trial, flatten);
+        consider(trial);
     }
+    if (out.singleMain >= 0) return best;
+    // Lengths priced by what each length value costs in the best table so far.
+    uint32_t lengthFreq[kLengthSymbols] = {};
+    WalkMainLengths(out.main, UsedCount(out.main, kMainSymbols), nullptr,
+                    [&](int code, int, int) { ++lengthFreq[code]; });
+    uint8_t lengthLen[kLengthSymbols];
+    MakeCodeLengths(lengthFreq, kLengthSymbols, lengthLen);
+    const int longest = *std::max_element(lengthLen, lengthLen + kLengthSymbols);
+    double prices[kMaxCodeLength + 1] = {};
+    for (int len = 1; len <= kMaxCodeLength; ++len)
+        prices[len] = lengthLen[len + 2] ? lengthLen[len + 2] : longest + 3;
+    trial = out;
+    MakePricedCodeLengths(f.main, kMainSymbols, prices, trial.main);
+    consider(trial);
     return best;
 }
 

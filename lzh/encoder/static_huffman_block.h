@@ -34,6 +34,8 @@ struct BlockCodeLengths {
     uint8_t main[static_huffman::kMainSymbols];
     uint8_t distance[kMaxDistanceSymbols];
     int singleMain;  // the symbol of a single-symbol main table, else -1
+    // Runs of unused main symbols written in the fewest bits rather than the fewest codes.
+    bool zeroRunsByCost = false;
 };
 
 // Distance bit count of a distance (1 to the dictionary size).
@@ -56,9 +58,10 @@ uint64_t BlockBits(const BlockFrequencies& f, int distanceSymbols,
                    const BlockCodeLengths& lengths);
 // The same with the Huffman code lengths of its frequencies.
 uint64_t BlockBits(const BlockFrequencies& f, int distanceSymbols);
-// Of the Huffman code lengths and a few flattened ones, those that write the block in fewest
-// bits, tables included (a small block pays for its tables more than for its codes). Returns
-// that size in bits.
+// Of the Huffman code lengths, a few flattened ones and lengths priced by what each length
+// value costs in the table, those that write the block in fewest bits, tables included (a
+// small block pays for its tables more than for its codes), with zero runs written by cost.
+// Returns that size in bits.
 uint64_t ChooseBlockCodeLengths(const BlockFrequencies& f, int distanceSymbols,
                                 BlockCodeLengths& out);
 
