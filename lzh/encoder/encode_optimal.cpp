@@ -2,7 +2,7 @@
 // every position is found once, then parsed as a shortest path priced by the code lengths of
 // the parse before it (a few times over), cut into blocks where separate tables pay for
 // themselves, and each block parsed again with its own code lengths and written with the code
-// lengths, plain Huffman or flattened, that make it smallest with its tables.
+// lengths that make it smallest with its tables.
 #include <algorithm>
 #include <memory>
 #include <vector>

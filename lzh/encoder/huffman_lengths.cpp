@@ -6,13 +6,11 @@
 namespace lzh {
 namespace {
 
-constexpr int kMaxSymbols = 512;
-
 // Depth of every leaf of a Huffman tree over the symbols, sorted by ascending frequency. Nodes
 // are merged with two queues (leaves, then inner nodes in the order they are made).
 void TreeDepths(const uint32_t* frequencies, const int* sorted, int n, int* depth) {
-    uint64_t weight[2 * kMaxSymbols];
-    int parent[2 * kMaxSymbols];
+    uint64_t weight[2 * kMaxCodeSymbols];
+    int parent[2 * kMaxCodeSymbols];
     for (int i = 0; i < n; ++i) weight[i] = frequencies[sorted[i]];
     int leaf = 0, inner = n, made = n;
     auto takeSmallest = [&]() {
@@ -27,7 +25,7 @@ void TreeDepths(const uint32_t* frequencies, const int* sorted, int n, int* dept
         ++made;
     }
     int root = made - 1;
-    int nodeDepth[2 * kMaxSymbols];
+    int nodeDepth[2 * kMaxCodeSymbols];
     nodeDepth[root] = 0;
     for (int i = root - 1; i >= 0; --i) nodeDepth[i] = nodeDepth[parent[i]] + 1;
     for (int i = 0; i < n; ++i) depth[i] = nodeDepth[i];
@@ -38,15 +36,15 @@ void TreeDepths(const uint32_t* frequencies, const int* sorted, int n, int* dept
 int MakeCodeLengths(const uint32_t* frequencies, int count, uint8_t* lengths) {
     std::memset(lengths, 0, static_cast<size_t>(count));
     // Used symbols by ascending frequency, equal ones in symbol order: sorted as one key each.
-    uint64_t keys[kMaxSymbols];
+    uint64_t keys[kMaxCodeSymbols];
     int n = 0;
     for (int i = 0; i < count; ++i)
         if (frequencies[i] != 0) keys[n++] = (uint64_t{frequencies[i]} << 32) | uint32_t(i);
     if (n < 2) return n;
     std::sort(keys, keys + n);
-    int sorted[kMaxSymbols];
+    int sorted[kMaxCodeSymbols];
     for (int i = 0; i < n; ++i) sorted[i] = static_cast<int>(keys[i] & 0xFFFFFFFFu);
-    int depth[kMaxSymbols];
+    int depth[kMaxCodeSymbols];
     TreeDepths(frequencies, sorted, n, depth);
 
     // Leaves per length, the deepest ones brought up to the limit; then, while the code is
@@ -100,7 +98,7 @@ void MakePricedCodeLengths(const uint32_t* frequencies, int count,
         }
         return kraft;
     };
-    uint8_t trial[kMaxSymbols];
+    uint8_t trial[kMaxCodeSymbols];
     double low = 0, high = 1;
     while (choose(high, trial) > kWhole) high *= 2;
     for (int i = 0; i < 40; ++i) {

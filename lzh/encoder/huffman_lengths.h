@@ -7,6 +7,7 @@
 namespace lzh {
 
 constexpr int kMaxCodeLength = 16;
+constexpr int kMaxCodeSymbols = 512;  // count is at most this (the main code has 510)
 
 // Lengths for symbols [0, count) from their frequencies. Returns how many symbols are used;
 // when fewer than two are, every length is 0 (the table is written as a single symbol).

@@ -91,7 +91,6 @@ class StaticHuffmanBlock {
     // its frequencies, or with the lengths given (which must give every symbol used a code).
     void Write(BitWriter& out);
     void Write(BitWriter& out, const BlockCodeLengths& lengths);
-    const BlockFrequencies& Frequencies() const { return m_freq; }
 
   private:
     const int m_distanceSymbols;
