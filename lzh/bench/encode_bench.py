@@ -136,7 +136,7 @@ def stored_split(jlha_archive, ours_archive, goal=0.96):
     theirs, ours = members(jlha_archive), members(ours_archive)
     jlha_total, ours_total = os.path.getsize(jlha_archive), os.path.getsize(ours_archive)
     stored = [n for n, (method, _) in theirs.items() if method == "-lh0-"]
-    compressed = [n for n in theirs if n not in set(stored)]
+    compressed = [n for n, (method, _) in theirs.items() if method != "-lh0-"]
     jlha_stored = sum(theirs[n][1] for n in stored)
     jlha_compressed = sum(theirs[n][1] for n in compressed)
     ours_compressed = sum(ours[n][1] for n in compressed)

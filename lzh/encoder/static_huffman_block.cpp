@@ -98,6 +98,15 @@ void PutSmallTable(Out& out, const uint8_t* lengths, int symbols, int countBits,
     }
 }
 
+// The lengths' code for a walk of the main lengths: how often the walk uses each length symbol
+// and the code lengths made from that. Returns how many length symbols it uses.
+int LengthCode(const uint8_t* lengths, int n, const uint8_t* walkPrices,
+               uint32_t (&lengthFreq)[kLengthSymbols], uint8_t (&lengthLen)[kLengthSymbols]) {
+    std::memset(lengthFreq, 0, sizeof lengthFreq);
+    WalkMainLengths(lengths, n, walkPrices, [&](int code, int, int) { ++lengthFreq[code]; });
+    return MakeCodeLengths(lengthFreq, kLengthSymbols, lengthLen);
+}
+
 // Bits of the lengths' table and of the main lengths it codes, for a walk and a lengths' code.
 uint64_t MainTableBits(const uint8_t* lengths, int n, const uint8_t* walkPrices,
                        const uint8_t* lengthLen) {
@@ -122,21 +131,19 @@ void PutTables(Out& out, uint32_t count, const BlockCodeLengths& lengths, int di
         out.Put(static_cast<uint32_t>(lengths.singleMain), kMainCountBits);
     } else {
         int n = UsedCount(lengths.main, kMainSymbols);
-        uint32_t lengthFreq[kLengthSymbols] = {};
-        WalkMainLengths(lengths.main, n, nullptr, [&](int code, int, int) { ++lengthFreq[code]; });
+        uint32_t lengthFreq[kLengthSymbols];
         uint8_t lengthLen[kLengthSymbols];
         uint16_t lengthCode[kLengthSymbols];
-        int lengthSymbols = MakeCodeLengths(lengthFreq, kLengthSymbols, lengthLen);
+        const int lengthSymbols = LengthCode(lengths.main, n, nullptr, lengthFreq, lengthLen);
         // Zero runs coded by cost: priced by the lengths' code of the plain walk, kept when the
         // code made for that walk writes the table in fewer bits.
         uint8_t runPrices[kLengthSymbols];
         const uint8_t* walkPrices = nullptr;
         if (lengths.zeroRunsByCost && lengthSymbols >= 2) {
             std::memcpy(runPrices, lengthLen, sizeof runPrices);
-            uint32_t freq[kLengthSymbols] = {};
-            WalkMainLengths(lengths.main, n, runPrices, [&](int code, int, int) { ++freq[code]; });
+            uint32_t freq[kLengthSymbols];
             uint8_t len[kLengthSymbols];
-            if (MakeCodeLengths(freq, kLengthSymbols, len) >= 2 &&
+            if (LengthCode(lengths.main, n, runPrices, freq, len) >= 2 &&
                 MainTableBits(lengths.main, n, runPrices, len) <
                     MainTableBits(lengths.main, n, nullptr, lengthLen)) {
                 std::memcpy(lengthLen, len, sizeof len);
@@ -235,11 +242,9 @@ uint64_t ChooseBlockCodeLengths(const BlockFrequencies& f, int distanceSymbols,
     }
     if (out.singleMain >= 0) return best;
     // Lengths priced by what each length value costs in the best table so far.
-    uint32_t lengthFreq[kLengthSymbols] = {};
-    WalkMainLengths(out.main, UsedCount(out.main, kMainSymbols), nullptr,
-                    [&](int code, int, int) { ++lengthFreq[code]; });
+    uint32_t lengthFreq[kLengthSymbols];
     uint8_t lengthLen[kLengthSymbols];
-    MakeCodeLengths(lengthFreq, kLengthSymbols, lengthLen);
+    LengthCode(out.main, UsedCount(out.main, kMainSymbols), nullptr, lengthFreq, lengthLen);
     const int longest = *std::max_element(lengthLen, lengthLen + kLengthSymbols);
     double prices[kMaxCodeLength + 1] = {};
     for (int len = 1; len <= kMaxCodeLength; ++len)

@@ -340,13 +340,7 @@ TEST_F(SilentEndToEnd, SetsWithAManifest) {
     };
     for (const BrokenSet& c : cases) {
         SCOPED_TRACE(c.name);
-        RemoveTree(product);
-        ASSERT_TRUE(Install(product));
-        RemoveTree(source);
-        ASSERT_TRUE(CopyTree(Samples() + "disk1\\", source));
-        ASSERT_TRUE(CopyTree(Samples() + "disk2\\", source + "DISK2\\"));
-        ASSERT_TRUE(
-            CopyFileA(WindowsPath(MENDOR_EXE).c_str(), (source + "Mendor.exe").c_str(), FALSE));
+        ASSERT_NO_FATAL_FAILURE(PlaceSetAndProduct());
         id = manifest_sets::WriteSetManifest({source, source + "DISK2\\"});
         ASSERT_FALSE(id.empty());
         DeleteFileA(log.c_str());
@@ -493,9 +487,12 @@ TEST_F(SilentEndToEnd, LogFallsBackToTheProductsThenTheTemporaryFolders) {
         EXPECT_EQ(Run(arguments), c.code);
         const std::string text = ReadFileBytes(c.productLog ? product + "Mendor.log" : TempLog());
         EXPECT_TRUE(Contains(text, "無人更新 終了ｺｰﾄﾞ " + std::to_string(c.code))) << text;
-        if (!c.logOption.empty())
+        if (!c.logOption.empty()) {
             EXPECT_TRUE(Contains(text, "ﾛｸﾞﾌｧｲﾙ " + c.logOption + " に書き込めない")) << text;
-        if (c.productLog) EXPECT_FALSE(FileExists(TempLog()));
+        }
+        if (c.productLog) {
+            EXPECT_FALSE(FileExists(TempLog()));
+        }
     }
     DeleteFileA(TempLog().c_str());
 }
